@@ -120,7 +120,8 @@ QString CsvExportProgress::cellText(const ldap::LDAPAttribute &attribute, const 
 
 void CsvExportProgress::open()
 {
-    m_file = std::make_unique<CsvFileWriter>(fileName(), m_options.delimiter, m_options.quoteValues);
+    m_file = std::make_unique<CsvFileWriter>(fileName(), m_options.delimiter, m_options.quoteValues,
+                                             fileOptions().ownerOnly);
     for (const QString &column : seedColumns(m_options, source().connectionName))
         m_file->addColumn(column);
     // A list of names without wildcards fixes the columns before the first entry (an entry

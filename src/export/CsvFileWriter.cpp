@@ -117,8 +117,9 @@ private:
     qsizetype m_at = 0;
 };
 
-CsvFileWriter::CsvFileWriter(const QString &fileName, const QString &delimiter, bool quoteValues)
-    : m_fileName(fileName), m_delimiter(delimiter), m_delimiterBytes(delimiter.toUtf8()), m_quote(quoteValues)
+CsvFileWriter::CsvFileWriter(const QString &fileName, const QString &delimiter, bool quoteValues, bool ownerOnly)
+    : m_fileName(fileName), m_delimiter(delimiter), m_delimiterBytes(delimiter.toUtf8()), m_quote(quoteValues),
+      m_ownerOnly(ownerOnly)
 {
     for (const unsigned char c : {'"', '\r', '\n'})
         m_special[c] = true;
@@ -171,7 +172,7 @@ void CsvFileWriter::open(Columns columns)
     discard();
     makeFolders();
     if (columns == Columns::KnownBeforehand) {
-        m_direct = std::make_unique<util::AtomicFileWriter>(m_fileName);
+        m_direct = std::make_unique<util::AtomicFileWriter>(m_fileName, util::AtomicFileWriter::Options{.ownerOnly = m_ownerOnly});
         if (!m_direct->open())
             m_direct->throwFailure();
         m_buffer = header();
@@ -298,7 +299,7 @@ QString CsvFileWriter::formatRow(const QStringList &values, const QString &delim
 
 void CsvFileWriter::copyPadded()
 {
-    util::AtomicFileWriter out(m_fileName);
+    util::AtomicFileWriter out(m_fileName, util::AtomicFileWriter::Options{.ownerOnly = m_ownerOnly});
     if (!out.open())
         out.throwFailure();
 

@@ -44,7 +44,8 @@ public:
     // Whether open() may write the header at once.
     enum class Columns { LearntWhileReading, KnownBeforehand };
 
-    CsvFileWriter(const QString &fileName, const QString &delimiter, bool quoteValues);
+    // ownerOnly: the file is written for its owner alone (it holds password values).
+    CsvFileWriter(const QString &fileName, const QString &delimiter, bool quoteValues, bool ownerOnly = false);
     ~CsvFileWriter();
     CsvFileWriter(const CsvFileWriter &) = delete;
     CsvFileWriter &operator=(const CsvFileWriter &) = delete;
@@ -95,6 +96,7 @@ private:
     QString m_delimiter;
     QByteArray m_delimiterBytes;
     bool m_quote;
+    bool m_ownerOnly = false;
     // Bytes that make a cell quoted (the first byte of each of the delimiter's characters
     // among them).
     bool m_special[256] = {};

@@ -164,7 +164,7 @@ void ExcelExportProgress::open()
     m_leftOutEntries = 0;
     m_leftOutColumns.clear();
     m_tooLong.clear();
-    m_workbook = std::make_unique<ExcelWorkbook>(fileName());
+    m_workbook = std::make_unique<ExcelWorkbook>(fileName(), fileOptions().ownerOnly);
     m_workbook->open();
 }
 

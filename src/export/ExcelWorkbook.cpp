@@ -193,7 +193,7 @@ QString ExcelWorkbook::joinValues(const QStringList &values, Separator separator
     return values.join(separatorText(separator));
 }
 
-ExcelWorkbook::ExcelWorkbook(const QString &fileName) : m_fileName(fileName) { }
+ExcelWorkbook::ExcelWorkbook(const QString &fileName, bool ownerOnly) : m_fileName(fileName), m_ownerOnly(ownerOnly) { }
 
 ExcelWorkbook::~ExcelWorkbook() = default;
 
@@ -201,7 +201,7 @@ void ExcelWorkbook::open()
 {
     if (m_writer)
         return;
-    auto writer = std::make_unique<util::AtomicFileWriter>(m_fileName, util::AtomicFileWriter::Options{.createFolders = true});
+    auto writer = std::make_unique<util::AtomicFileWriter>(m_fileName, util::AtomicFileWriter::Options{.createFolders = true, .ownerOnly = m_ownerOnly});
     if (!writer->open())
         writer->throwFailure();
     m_writer = std::move(writer);

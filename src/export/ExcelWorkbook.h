@@ -57,7 +57,8 @@ public:
     // them and none after the last; no values give the empty text.
     static QString joinValues(const QStringList &values, Separator separator);
 
-    explicit ExcelWorkbook(const QString &fileName);
+    // ownerOnly: the file is written for its owner alone (it holds password values).
+    explicit ExcelWorkbook(const QString &fileName, bool ownerOnly = false);
     ~ExcelWorkbook();
     ExcelWorkbook(const ExcelWorkbook &) = delete;
     ExcelWorkbook &operator=(const ExcelWorkbook &) = delete;
@@ -122,6 +123,7 @@ private:
     QByteArray workbookStream() const;
 
     QString m_fileName;
+    bool m_ownerOnly = false;
     std::unique_ptr<util::AtomicFileWriter> m_writer;
     std::vector<std::vector<Cell>> m_rows;
     // Rows taller than the default, in default rows.

@@ -19,6 +19,24 @@
 
 namespace ombrel::export_ {
 
+bool ExportSearch::mayHoldPasswords() const
+{
+    if (attributes.isEmpty())
+        return true;
+    const QStringList secret = singletons::ReadWriteFileSingleton::passwordAttributes();
+    for (const QString &attribute : attributes) {
+        const QString name = attribute.trimmed().section(QLatin1Char(';'), 0, 0);
+        if (name.isEmpty() || name == QLatin1String("*") || secret.contains(name, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+util::AtomicFileWriter::Options ExportJob::fileOptions() const
+{
+    return util::AtomicFileWriter::Options{.createFolders = true, .ownerOnly = m_search.mayHoldPasswords()};
+}
+
 bool ExportSearch::searchesNamingContexts() const
 {
     return !base || base->isEmpty() || *base == QLatin1String("RootDSE");

@@ -44,6 +44,10 @@ struct ExportSearch
 
     bool searchesNamingContexts() const;
     int limit() const;
+    // Whether the entries read may carry password values: the attributes ask for every user
+    // attribute (none named, or "*") or name a password attribute (userPassword, unicodePwd
+    // and those bound to a password editor). A file of such an export is its owner's alone.
+    bool mayHoldPasswords() const;
 
     // The page size an export reads with: the settings' when paging is on, 0 (one piece)
     // when it is off or the server is eDirectory.
@@ -117,6 +121,9 @@ public:
     const Listener &listener() const { return m_listener; }
 
     QString fileName() const { return m_fileName; }
+    // How every format writes the export's file: its folders made, and for the owner alone
+    // when the search may read password values.
+    util::AtomicFileWriter::Options fileOptions() const;
     int count() const { return m_count.load(); }
     // The records that reached the file (a format may leave found entries out).
     virtual int exported() const { return count(); }

@@ -17,7 +17,7 @@ LdifExportProgress::~LdifExportProgress() = default;
 
 void LdifExportProgress::open()
 {
-    m_file = std::make_unique<util::AtomicFileWriter>(fileName(), util::AtomicFileWriter::Options{.createFolders = true});
+    m_file = std::make_unique<util::AtomicFileWriter>(fileName(), fileOptions());
     if (!m_file->open())
         m_file->throwFailure();
     m_writer = std::make_unique<LDIFWriter>(m_file->device());

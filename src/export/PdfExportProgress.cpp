@@ -137,10 +137,11 @@ void PdfExportProgress::open()
         m_columnIndex.insert(m_columns.at(i), i);
     m_leftOutColumns.clear();
     std::shared_ptr<TableHeader> painter;
+    // The window's footer carries the main window's title, as the window shows it.
     if (m_settings.savedTask)
         painter = std::make_shared<TableHeader1>(source().connectionName);
     else
-        painter = std::make_shared<TableHeader>(source().connectionName, shell::StaticVersion::productDisplayName);
+        painter = std::make_shared<TableHeader>(source().connectionName, shell::StaticVersion::mainWindowTitle);
     painter->setMiddleHeading(m_settings.heading.value_or(TableHeader::headingOf(m_settings.statement)));
     m_document = std::make_unique<PdfReportDocument>(painter);
     // The rows are drawn while the search runs, on the columns known now; a column first met
@@ -149,7 +150,7 @@ void PdfExportProgress::open()
     m_document->drawWhileAdding();
     // The temporary is made now, so that a folder that cannot take the file fails before
     // the search.
-    m_file = std::make_unique<util::AtomicFileWriter>(fileName(), util::AtomicFileWriter::Options{.createFolders = true});
+    m_file = std::make_unique<util::AtomicFileWriter>(fileName(), fileOptions());
     if (!m_file->open())
         m_file->throwFailure();
 }

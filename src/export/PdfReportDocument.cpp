@@ -768,9 +768,9 @@ void PdfReportDocument::writeInto(util::AtomicFileWriter &file) const
     }
 }
 
-void PdfReportDocument::save(const QString &path) const
+void PdfReportDocument::save(const QString &path, bool ownerOnly) const
 {
-    util::AtomicFileWriter file(path, util::AtomicFileWriter::Options{.createFolders = true});
+    util::AtomicFileWriter file(path, util::AtomicFileWriter::Options{.createFolders = true, .ownerOnly = ownerOnly});
     if (!file.open())
         file.throwFailure();
     writeInto(file);

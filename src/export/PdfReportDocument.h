@@ -123,7 +123,7 @@ public:
     // Writes the finished file at `path` through a temporary beside it; the old file stays as
     // it was when anything fails. Throws util::AtomicFileWriter::Failure when the file cannot
     // be written and util::OmbrelException when the document cannot be made.
-    void save(const QString &path) const;
+    void save(const QString &path, bool ownerOnly = false) const;
 
 private:
     class Drawing;

@@ -147,7 +147,8 @@ public:
 class PerEntryExport::CsvOut : public Writer
 {
 public:
-    CsvOut(const QString &fileName, const Policy &policy) : m_file(fileName, policy.delimiter, policy.quoteValues)
+    CsvOut(const QString &fileName, const Policy &policy, bool ownerOnly)
+        : m_file(fileName, policy.delimiter, policy.quoteValues, ownerOnly)
     {
         for (const QString &column : policy.seedColumns())
             m_file.addColumn(column);
@@ -180,7 +181,10 @@ private:
 class PerEntryExport::PdfOut : public Writer
 {
 public:
-    PdfOut(const QString &fileName, const Policy &policy) : m_fileName(fileName), m_policy(policy) {}
+    PdfOut(const QString &fileName, const Policy &policy, bool ownerOnly)
+        : m_fileName(fileName), m_policy(policy), m_ownerOnly(ownerOnly)
+    {
+    }
     void open() override {}
     int write(const Rows &rows, PerEntryExport &job) override
     {
@@ -190,7 +194,7 @@ public:
             painter = std::make_shared<TableHeader1>(job.source().connectionName);
         else
             painter = std::make_shared<TableHeader>(job.source().connectionName,
-                                                    shell::StaticVersion::productDisplayName);
+                                                    shell::StaticVersion::mainWindowTitle);
         painter->setMiddleHeading(m_policy.title());
         PdfReportDocument document(painter);
         PdfCanvas::Information information;
@@ -214,7 +218,7 @@ public:
             document.addEntry(row);
             ++job.m_written;
         }
-        document.save(m_fileName);
+        document.save(m_fileName, m_ownerOnly);
         return document.rowCount();
     }
     void discard() override {}
@@ -222,12 +226,16 @@ public:
 private:
     QString m_fileName;
     Policy m_policy;
+    bool m_ownerOnly;
 };
 
 class PerEntryExport::ExcelOut : public Writer
 {
 public:
-    ExcelOut(const QString &fileName, const Policy &policy) : m_book(fileName), m_policy(policy) {}
+    ExcelOut(const QString &fileName, const Policy &policy, bool ownerOnly)
+        : m_book(fileName, ownerOnly), m_policy(policy)
+    {
+    }
     void open() override { m_book.open(); }
     int write(const Rows &rows, PerEntryExport &job) override
     {
@@ -358,10 +366,12 @@ PerEntryExport::PerEntryExport(const QString &fileName, const ExportSearch &sear
     reports::InitializeTreeEntryReportsProgress::requestAttributes(search.attributes, &m_keepObjectClass);
     m_fullSearch = search;
     m_fullSearch.attributes = reports::InitializeTreeEntryReportsProgress::requestAttributes(search.attributes);
+    // A file that may hold password values is its owner's alone.
+    const bool ownerOnly = search.mayHoldPasswords();
     switch (policy.format) {
-    case Format::Csv: m_writer = std::make_unique<CsvOut>(fileName, policy); break;
-    case Format::Pdf: m_writer = std::make_unique<PdfOut>(fileName, policy); break;
-    case Format::Excel: m_writer = std::make_unique<ExcelOut>(fileName, policy); break;
+    case Format::Csv: m_writer = std::make_unique<CsvOut>(fileName, policy, ownerOnly); break;
+    case Format::Pdf: m_writer = std::make_unique<PdfOut>(fileName, policy, ownerOnly); break;
+    case Format::Excel: m_writer = std::make_unique<ExcelOut>(fileName, policy, ownerOnly); break;
     }
 }
 

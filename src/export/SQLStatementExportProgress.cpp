@@ -53,7 +53,7 @@ void SQLStatementExportProgress::open()
     m_buffer.clear();
     m_unsafeDns = 0;
     m_withoutValues = 0;
-    m_file = std::make_unique<util::AtomicFileWriter>(fileName(), util::AtomicFileWriter::Options{.createFolders = true});
+    m_file = std::make_unique<util::AtomicFileWriter>(fileName(), fileOptions());
     if (!m_file->open())
         m_file->throwFailure();
     put(SqlStatementFormat::header(m_kind));

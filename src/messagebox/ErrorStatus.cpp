@@ -21,6 +21,19 @@ QString ErrorStatus::reasonOf(const ldap::LDAPException &failure)
     return diagnostic.isEmpty() ? failure.getMessage() : diagnostic;
 }
 
+QString ErrorStatus::failureLine(const QString &message, const ldap::LDAPException &failure, const QString &entry)
+{
+    QString line = message;
+    const QString server = failure.getLDAPErrorMessage().trimmed();
+    // A message of several lines gets the server's text as a line of its own.
+    if (!server.isEmpty() && !line.contains(server))
+        line += (line.isEmpty() ? QString() : line.contains(QLatin1Char('\n')) ? QStringLiteral("\n") : QStringLiteral(": "))
+                + server;
+    if (!entry.isEmpty() && !line.contains(entry))
+        line += QStringLiteral(" - Entry: ") + entry;
+    return line;
+}
+
 Status ErrorStatus::create(const ldap::LDAPException &failure, int code)
 {
     return create(reasonOf(failure), failure.toString(), code);
@@ -43,7 +56,7 @@ void ErrorStatus::report(const QString &title, const ldap::LDAPException &failur
                          LostConnection lostConnection, const std::optional<QString> &message)
 {
     if (log)
-        logError(*log, failure.getMessage());
+        logError(*log, failureLine(failure.getMessage(), failure));
     if (lostConnection == LostConnection::OfferReconnect
         && failure.getResultCode() == ldap::LDAPException::CONNECT_ERROR) {
         ErrorReport::current()->showReconnect();
@@ -67,7 +80,7 @@ bool ErrorStatus::reportAndAskAbort(const QString &title, const ldap::LDAPExcept
                                     log::LogListener *log, const std::optional<QString> &message)
 {
     if (log)
-        logError(*log, failure.getMessage());
+        logError(*log, failureLine(failure.getMessage(), failure));
     if (failure.getResultCode() == ldap::LDAPException::CONNECT_ERROR) {
         ErrorReport::current()->showReconnect();
         return false;

@@ -56,6 +56,12 @@ public:
     // The reason of an LDAP failure: the server's diagnostic message, or the result code's
     // text when the server sent none.
     static QString reasonOf(const ldap::LDAPException &failure);
+    // What a failed write's line in the operation log says after "Error: ": the message, then
+    // the server's own text where the message does not hold it yet, then the entry where one is
+    // given and the message does not name it. A refusal thus reads in the log as in its box:
+    //   Invalid Attribute Syntax: seeAlso: value #0 invalid per syntax - Entry: cn=x,dc=example,dc=com
+    static QString failureLine(const QString &message, const ldap::LDAPException &failure,
+                               const QString &entry = QString());
 
     // Reports a failure: the log line when a log is given, then the error dialog (or, for a
     // lost connection with OfferReconnect, the reconnect prompt). `message` replaces the

@@ -81,7 +81,7 @@ void CreateEntryProgress::work()
             const QString message = e.getResultCode() == LDAPException::ENTRY_ALREADY_EXISTS
                                         ? alreadyExistsMessage()
                                         : LDAPException::resultCodeToString(e.getResultCode());
-            reportError(e, message, false);
+            reportError(e, message, entry.getDN(), false);
             break;
         } catch (const util::OmbrelException &e) {
             failed = true;

@@ -9,6 +9,7 @@
 #include "ldap/LDAPException.h"
 #include "ldap/LDAPHandle.h"
 #include "singletons/SchemaSingleton.h"
+#include "messagebox/ErrorStatus.h"
 #include "messagebox/Messages.h"
 #include "shell/OmbrelMainApp.h"
 #include "util/LogCategories.h"
@@ -139,6 +140,10 @@ std::shared_ptr<browser::OmbrelBrowser> CreateTestConnection::createConnection()
         qCWarning(util::lcShown).noquote() << e.what();
         QString message = QStringLiteral("Connection Error");
         QString reason = util::messageOf(e);
+        // A directory failure reads as in Open Connection's box: the server's or the connect's
+        // own words ("Unable to connect to host:port"), not only the result's name.
+        if (const auto *directory = dynamic_cast<const ldap::LDAPException *>(&e))
+            reason = messagebox::ErrorStatus::reasonOf(*directory);
         if (dynamic_cast<const std::out_of_range *>(&e)) {
             message = QStringLiteral("SQL Syntax Error ");
             reason = QStringLiteral("Invalid SQL Statement");

@@ -109,14 +109,16 @@ bool EntryOperationJob::isUserCancel(const ldap::LDAPException &failure) const
     return cancelled() && failure.getResultCode() == ldap::LDAPException::USER_CANCELLED;
 }
 
-void EntryOperationJob::reportError(const ldap::LDAPException &failure, const QString &message, bool blankAfterColon)
+void EntryOperationJob::reportError(const ldap::LDAPException &failure, const QString &message, const QString &entry,
+                                    bool blankAfterColon)
 {
     recordFailure(failure);
     publishBuffer();
     // The wait that the user's Cancel broke off is no failure: nothing to log or show.
     if (isUserCancel(failure))
         return;
-    logNow(QStringLiteral("Error:") + (blankAfterColon ? QStringLiteral(" ") : QString()) + message);
+    logNow(QStringLiteral("Error:") + (blankAfterColon ? QStringLiteral(" ") : QString())
+           + messagebox::ErrorStatus::failureLine(message, failure, entry));
     // After Cancel the window is gone: the failure stays in the log only.
     if (cancelled())
         return;
@@ -138,7 +140,7 @@ bool EntryOperationJob::reportErrorOrAbort(const QString &title, const ldap::LDA
         // off is no error at all; a refusal that came with it stays in the log only (the
         // operation's window is gone). The walk ends and its summary says what was done.
         if (!isUserCancel(failure))
-            logNow(QStringLiteral("Error: ") + errorReportMessage(failure));
+            logNow(QStringLiteral("Error: ") + messagebox::ErrorStatus::failureLine(errorReportMessage(failure), failure));
         return true;
     }
     if (failure.getResultCode() == ldap::LDAPException::CONNECT_ERROR) {
@@ -149,7 +151,7 @@ bool EntryOperationJob::reportErrorOrAbort(const QString &title, const ldap::LDA
         return true;
     }
     const QString message = errorReportMessage(failure);
-    logNow(QStringLiteral("Error: ") + message);
+    logNow(QStringLiteral("Error: ") + messagebox::ErrorStatus::failureLine(message, failure));
     return messagebox::ErrorReport::current()->askErrorOrAbort(title, message, messagebox::ErrorStatus::create(failure))
            == messagebox::ErrorReport::ErrorAnswer::Abort;
 }

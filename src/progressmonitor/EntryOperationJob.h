@@ -58,8 +58,10 @@ protected:
     void logNow(const QString &text) const;
     // The error dialog of a failed directory request (status "Plug12", the result code's text,
     // the full text in the details) with the given message; the log line comes first:
-    // prefix, "Error:", separator, message. The failure is recorded: the run ends Failed.
-    void reportError(const ldap::LDAPException &failure, const QString &message, bool blankAfterColon = true);
+    // prefix, "Error:", separator, the message with the server's text and the entry
+    // (ErrorStatus::failureLine). The failure is recorded: the run ends Failed.
+    void reportError(const ldap::LDAPException &failure, const QString &message, const QString &entry = QString(),
+                     bool blankAfterColon = true);
     // The error dialog with "Abort" of a walk that goes on after a failure; true for "Abort".
     // The failure is recorded, so a walk that went on past it still ends Failed.
     // Entry already exists (68) shows the text that asks for another DN. A lost connection

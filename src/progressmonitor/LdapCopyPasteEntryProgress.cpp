@@ -603,7 +603,7 @@ void LdapCopyPasteEntryProgress::reportCopyFailure(const QString &sourceDn, cons
     reportError(failure, QStringLiteral("Error Occured while copying entry DN:") + sourceDn + QLatin1Char('\n') + reason
                              + QStringLiteral("\n%1 of %2 entries copied").arg(m_copied).arg(m_entryVector.size())
                              + unansweredLines(),
-                false);
+                sourceDn, false);
 }
 
 void LdapCopyPasteEntryProgress::reportOutcome()

@@ -50,7 +50,8 @@ void LdapGroupModificationProgress::reportGroupError(const LDAPException &failur
 {
     reportError(failure, failure.getResultCode() == LDAPException::ENTRY_ALREADY_EXISTS
                              ? QStringLiteral("Entry already exists")
-                             : failure.getMessage());
+                             : failure.getMessage(),
+                m_groupDN);
 }
 
 LdapGroupMembersModificationProgress::LdapGroupMembersModificationProgress(EntryOperationTarget target, Texts texts,
@@ -70,7 +71,7 @@ void LdapGroupMembersModificationProgress::reportGroupError(const LDAPException 
     const QString server = failure.getLDAPErrorMessage().trimmed();
     if (!server.isEmpty() && !message.contains(server))
         message += QStringLiteral(": ") + server;
-    reportError(failure, message);
+    reportError(failure, message, m_groupDN);
 }
 
 } // namespace ombrel::progressmonitor

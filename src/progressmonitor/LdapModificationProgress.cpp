@@ -86,7 +86,7 @@ void LdapModificationProgress::work()
                                         : ldap::LDAPException::resultCodeToString(e.getResultCode());
             if (m_finished)
                 m_finished(false);
-            reportError(e, message);
+            reportError(e, message, m_dnToUpdate);
             return;
         }
         for (const ldap::LDAPModification &m : std::as_const(m_modList))

@@ -217,7 +217,7 @@ void LdapMoveCPEntryProgress::reportMoveFailure(const QString &sourceDn, const L
                              + LDAPException::resultCodeToString(failure.getResultCode())
                              + QStringLiteral("\n%1 of %2 entries moved").arg(m_moved).arg(m_selected.size())
                              + unansweredLines(),
-                false);
+                sourceDn, false);
 }
 
 bool LdapMoveCPEntryProgress::createInTarget(const EntryDO &entry, const std::optional<ldap::LDAPEntry> &source,

@@ -51,7 +51,8 @@ void LdapRenameProgress::work()
         restore();
         reportError(e, e.getResultCode() == ldap::LDAPException::NOT_ALLOWED_ON_NONLEAF
                            ? nonLeafMessage()
-                           : ldap::LDAPException::resultCodeToString(e.getResultCode()));
+                           : ldap::LDAPException::resultCodeToString(e.getResultCode()),
+                    m_oldDn);
         return;
     }
     // The lookup runs also after Cancel: what the tree shows and the log say must match the

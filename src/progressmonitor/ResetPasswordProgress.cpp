@@ -64,7 +64,7 @@ void ResetPasswordProgress::work()
         else
             m_services.setPassword(m_dn, m_password);
     } catch (const ldap::LDAPException &e) {
-        reportError(e, texts().errorHeading + QStringLiteral(": ") + e.getMessage());
+        reportError(e, texts().errorHeading + QStringLiteral(": ") + e.getMessage(), m_dn);
         return;
     } catch (const util::OmbrelException &e) {
         logNow(QStringLiteral("Error: ") + e.message());

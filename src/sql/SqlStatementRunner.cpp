@@ -10,6 +10,7 @@
 #include "ldap/LDAPException.h"
 #include "search/StatementSearch.h"
 #include "shell/OmbrelMainApp.h"
+#include "log/LogListener.h"
 #include "sql/JdbcLdapInsert.h"
 #include "sql/JndiLdapConnection.h"
 #include "sql/SQLException.h"
@@ -92,6 +93,7 @@ const QString SqlStatementRunner::unknownStatement =
     QStringLiteral("SQL Statement should start with Select, Update, Insert or Delete");
 const QString SqlStatementRunner::insertTitle = QStringLiteral("Insert Record");
 const QString SqlStatementRunner::insertDone = QStringLiteral("1 Record is Added!!");
+const QString SqlStatementRunner::insertLogged = QStringLiteral("Successfully added ");
 const QString SqlStatementRunner::insertWaitTitle = QStringLiteral("SQL Insert");
 const QString SqlStatementRunner::insertWaitMessage = QStringLiteral("Adding the entry...");
 
@@ -378,6 +380,9 @@ void SqlStatementRunner::runSqlInsert(const QString &text, const QString &typed)
         const qsizetype comma = ldap::LDAPDN::firstRdnSeparator(added);
         if (comma >= 0)
             m_browser->announceWrites({.changedLevels = {added.mid(comma + 1).trimmed()}});
+        // The new entry is in the operation log as the entries of an update or a delete are.
+        if (log::LogListener *log = m_browser->logListener())
+            log->publishMessage(log->getPrefixString() + insertLogged + added + QLatin1Char('\n'));
     }
     showMessage(Severity::Information, insertTitle, insertDone);
     recordSqlHistory(typed, 1, m_browser ? m_browser->connectionName() : QString());

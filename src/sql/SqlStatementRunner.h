@@ -180,6 +180,7 @@ public:
     static const QString unknownStatement;     // "SQL Statement should start with ..."
     static const QString insertTitle;          // "Insert Record"
     static const QString insertDone;           // "1 Record is Added!!"
+    static const QString insertLogged;         // "Successfully added " before the DN in the log
     static const QString insertWaitTitle;      // "SQL Insert", the INSERT's progress window
     static const QString insertWaitMessage;    // "Adding the entry..."
 

@@ -89,7 +89,9 @@ bool AtomicFileWriter::open()
     errno = 0;
     if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failFromFile();
-    if (m_options.permissions)
+    if (m_options.ownerOnly)
+        m_file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    else if (m_options.permissions)
         m_file->setPermissions(*m_options.permissions);
     return true;
 }

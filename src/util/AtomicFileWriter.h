@@ -39,6 +39,10 @@ public:
         // Creates the target's missing folders (an export to "out/people.xls" before "out"
         // exists); a write that fails removes the folders it created again.
         bool createFolders = false;
+        // Readable and writable by the owner alone (0600), whatever the file it replaces
+        // allowed: for files that hold secrets (exports with password values). Set from the
+        // moment the temporary exists, so no other account can read it on the way either.
+        bool ownerOnly = false;
     };
 
     // A file that could not be written: "Cannot write <target>: <cause>", naming the target

@@ -24,6 +24,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <QTableView>
 #include <QtTest>
 
 #include <thread>
@@ -58,7 +61,7 @@ class tst_ReportRowEdit : public QObject
 
     // A report of the two users over the filter (a marker OID among its controls, which the
     // server must never see), rows read as the report would read them.
-    std::unique_ptr<ReportTable> report()
+    std::unique_ptr<ReportTable> report(QWidget *parent = nullptr)
     {
         ReportTable::Input input;
         input.attributes = {QStringLiteral("cn"), QStringLiteral("mail")};
@@ -77,7 +80,7 @@ class tst_ReportRowEdit : public QObject
                 input.rows << *row;
         }
         input.columnCount = 4;
-        auto table = std::make_unique<ReportTable>(view, input);
+        auto table = std::make_unique<ReportTable>(view, input, parent);
         table->show();
         return table;
     }
@@ -141,6 +144,55 @@ private Q_SLOTS:
         QVERIFY(dialog->table()->model()->rowCount() > names.size());
         dialog->close();
         QTRY_VERIFY(opened.isNull());
+    }
+
+    // The window of a line double-clicked in a report of a maximized window stays over that
+    // window (the window system keeps it in front as a dialog of it), and a second
+    // double-click on the line brings the same window forward instead of opening another.
+    void rowWindowStaysOverItsWindowAndOpensOnce()
+    {
+        QWidget main;
+        auto *layout = new QVBoxLayout(&main);
+        main.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const auto table = report(&main);
+        layout->addWidget(table.get());
+        QTableView *rows = table->tableView();
+        const auto doubleClickLine = [rows](int line) {
+            // Clicks of an earlier gesture must not pair with this one's.
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            const QRect cell = rows->visualRect(rows->model()->index(line, 1));
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, cell.center());
+        };
+        const auto shown = [] {
+            QList<EditEntryInTableViewDialog *> open;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<EditEntryInTableViewDialog *>(w); d && d->isVisible())
+                    open << d;
+            return open;
+        };
+        doubleClickLine(0);
+        QTRY_COMPARE(shown().size(), 1);
+        QPointer<EditEntryInTableViewDialog> dialog = shown().first();
+        QCOMPARE(dialog->windowTitle(), kUser1);
+        // What the window system keeps above its main window: a dialog window of it (a plain
+        // window with a parent is not kept in front).
+        QVERIFY(dialog->windowHandle());
+        QCOMPARE(dialog->windowHandle()->type(), Qt::Dialog);
+        QCOMPARE(dialog->windowHandle()->transientParent(), main.windowHandle());
+        // A click on the main window, then the same line again: one window, the same one.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(rows->model()->index(1, 1)).center());
+        doubleClickLine(0);
+        QTest::qWait(300);
+        QCOMPARE(shown(), QList<EditEntryInTableViewDialog *>{dialog.data()});
+        // Another line opens its own window.
+        doubleClickLine(1);
+        QTRY_COMPARE(shown().size(), 2);
+        for (auto *open : shown())
+            open->close();
+        QTRY_VERIFY(shown().isEmpty());
     }
 
     // Close and the close box both read the row again; the line keeps its number.

@@ -21,6 +21,7 @@
 #include "MembershipRows.h"
 #include "WriteWatch.h"
 #include "NewEntryWizards.h"
+#include "RecordingPane.h"
 #include "WidgetTexts.h"
 
 #include "browser/ui/AttributeTable.h"
@@ -40,6 +41,7 @@
 #include "groups/ui/MembershipTable.h"
 #include "groups/ui/UserGroupMemberShip.h"
 #include "groups/ui/UserGroupMemberShipTabItem.h"
+#include "log/LogListener.h"
 #include "messagebox/ui/DialogInteraction.h"
 #include "messagebox/ui/ErrorDialog.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
@@ -108,6 +110,8 @@ QByteArray data()
         ldif += "dn: cn=grp," + parent + "\nobjectClass: groupOfNames\ncn: grp\n"
                 "member: uid=user03,ou=People,dc=example,dc=com\nmember: uid=user04,ou=People,dc=example,dc=com\n\n";
     }
+    ldif += "dn: cn=syn,ou=Open,dc=example,dc=com\nobjectClass: device\ncn: syn\n"
+            "seeAlso: cn=val,ou=Open,dc=example,dc=com\n\n";
     return ldif;
 }
 
@@ -176,6 +180,12 @@ class tst_WindowWrites : public QObject, public test::AttributeTableDriver
         if (command == QLatin1String("value change, table Edit")) {
             return clickEntry(subject)
                    && pressInTableMenu(QStringLiteral("description"), QStringLiteral("before"), QStringLiteral("Edit"))
+                   && typeIntoEditor(table()->viewport(), argument);
+        }
+        if (command == QLatin1String("seeAlso change, table Edit")) {
+            return clickEntry(subject)
+                   && pressInTableMenu(QStringLiteral("seeAlso"), full(QStringLiteral("cn=val,ou=Open")),
+                                       QStringLiteral("Edit"))
                    && typeIntoEditor(table()->viewport(), argument);
         }
         if (command == QLatin1String("value delete, table menu")) {
@@ -582,6 +592,42 @@ private Q_SLOTS:
                                                     : "the box went before the user closed it");
         QTRY_VERIFY_WITH_TIMEOUT(!test::shownWindow<EntryOperationWindow>() && !test::shownWindow<QMessageBox>(),
                                  backstopMs);
+        closeCommandWindows();
+        QTRY_VERIFY_WITH_TIMEOUT(quiet(), backstopMs);
+        QCOMPARE(difference(before, directoryLines(bed.slapd())), QStringList());
+    }
+
+    // A value the schema refuses, written from the attribute table: the Messages pane's line
+    // names the entry and carries the server's own words, as the box does; nothing changed.
+    void schemaRefusalIsLoggedWhole_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("value change, table Edit") << QStringLiteral("seeAlso change, table Edit") << QStringLiteral("notadn");
+        QTest::newRow("Add Attribute, table menu") << QStringLiteral("Add Attribute, table menu")
+                                                   << QStringLiteral("seeAlso=notadn");
+    }
+    void schemaRefusalIsLoggedWhole()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, argument);
+        const QString entry = full(QStringLiteral("cn=syn,ou=Open"));
+        log::LogListener *log = view->browser()->logListener();
+        QVERIFY(log);
+        test::RecordingPane pane;
+        log->addToTheListenerList(&pane);
+        const auto unregister = qScopeGuard([&] { log->removeFromTheListnerList(&pane); });
+        log->waitForBackgroundWork();
+        QCoreApplication::processEvents();
+        pane.text.clear();
+        const QSet<QString> before = directoryLines(bed.slapd());
+        RefusalWatch watch;
+        QVERIFY2(press(command, entry, argument), "the command could not be pressed");
+        QTRY_VERIFY_WITH_TIMEOUT(watch.done, backstopMs + RefusalWatch::staysMs);
+        QVERIFY2(watch.boxText.contains(QLatin1String("Invalid Attribute Syntax")), qPrintable(watch.boxText));
+        const QString line = QStringLiteral(" |  Error: Invalid Attribute Syntax: seeAlso: value #0 invalid per syntax - Entry: ")
+                             + entry + QLatin1Char('\n');
+        QTRY_VERIFY2_WITH_TIMEOUT(pane.text.endsWith(line), qPrintable(pane.text), backstopMs);
         closeCommandWindows();
         QTRY_VERIFY_WITH_TIMEOUT(quiet(), backstopMs);
         QCOMPARE(difference(before, directoryLines(bed.slapd())), QStringList());

@@ -156,6 +156,40 @@ private Q_SLOTS:
         QCOMPARE(port->currentText(), "10389");
     }
 
+    // The tip that leaving the port field opens leaves the keyboard to the field the user went
+    // to: what is typed next reaches that field, and the tip answers its OK button.
+    void testPortTipLeavesTheKeysToTheNextField()
+    {
+        ReadWriteFileSingleton::preferences().showSSLTip = true;
+        LdapConnectionWizard wizard;
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowActive(&wizard));
+        QComboBox *port = wizard.page1()->getPort();
+        port->lineEdit()->setFocus();
+        port->lineEdit()->selectAll();
+        QTest::keyClicks(port->lineEdit(), QStringLiteral("636"));
+        // The user leaves the port for the base DN field with a click and goes on typing there.
+        QLineEdit *field = wizard.page1()->getBaseDn()->lineEdit();
+        QVERIFY(field);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QWidget *next = wizard.page1()->getBaseDn();  // an editable list keeps the focus for its field
+        QTRY_COMPARE(QApplication::focusWidget(), next);
+        field->end(false);
+        const QString before = field->text();
+        QTRY_VERIFY(test::shownWindow<messagebox::ui::SSLPortChangeDialog>());
+        auto *tip = test::shownWindow<messagebox::ui::SSLPortChangeDialog>();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), next, 5000);
+        QCOMPARE(QApplication::activeWindow(), &wizard);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+        QCOMPARE(field->text(), before + QStringLiteral("typed"));
+        QVERIFY(tip->isVisible());
+        QPushButton *ok = test::pushButtonWithText(tip, QStringLiteral("OK"));
+        QVERIFY(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTRY_VERIFY(!test::shownWindow<messagebox::ui::SSLPortChangeDialog>());
+        QCOMPARE(port->currentText(), QStringLiteral("636"));
+    }
+
     void testTestConnectionAndFetch()
     {
         LdapConnectionWizard wizard;

@@ -32,6 +32,7 @@
 #include "sql/ui/SQLExportWizard.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -45,6 +46,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace ombrel;
 using schedulerjobs::scheduler::OmbrelAdminReportsScheduler;
@@ -124,9 +127,10 @@ const Search searches[] = {
 constexpr int BULK = 300;
 const QByteArray OLD_FILE = "OLD GOOD\n";
 
-QString statementOf(const Format &format, const Search &search)
+QString statementOf(const Format &format, const Search &search, const QString &attributes = QStringLiteral("uid"))
 {
-    QString statement = QStringLiteral("select uid from %1 where %2").arg(QLatin1String(search.base), QLatin1String(search.filter));
+    QString statement = QStringLiteral("select %1 from %2 where %3")
+                            .arg(attributes, QLatin1String(search.base), QLatin1String(search.filter));
     if (format.marker)
         statement += QStringLiteral(" add ldapcontrols(\"%1\")").arg(QLatin1String(format.marker));
     return statement;
@@ -265,6 +269,9 @@ class tst_ExportOutcomeRoads : public QObject
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->height() / 2, button->height() / 2));
     }
 
+    // The attributes the exports ask for (comma-separated), "uid" unless a test says otherwise.
+    QString attributes = QStringLiteral("uid");
+
     QPointer<export_::ui::ExportProgressWindow> startInWindow(const Format &format, const Search &search,
                                                               const QString &path)
     {
@@ -276,7 +283,7 @@ class tst_ExportOutcomeRoads : public QObject
             p.setBaseDn(QLatin1String(search.base));
             p.setFilter(QStringLiteral("(%1)").arg(QLatin1String(search.filter)));
             p.setSubTreeSearch(true);
-            p.setSearchAttributes(QStringList{QStringLiteral("uid")});
+            p.setSearchAttributes(attributes.split(QLatin1Char(',')));
             p.setEntryCountLimit(QString::number(search.limit));
             p.setExportFileName(path);
             p.setExportDN(false);
@@ -295,7 +302,7 @@ class tst_ExportOutcomeRoads : public QObject
         }
         // The SQL export wizard, as a user fills it in and presses Finish.
         QPointer<sql::ui::SQLExportWizard> wizard = sql::ui::openSqlExportWizard(
-            browser, QStringLiteral("SQL Export in CSV Format"), statementOf(format, search), QString(), search.limit,
+            browser, QStringLiteral("SQL Export in CSV Format"), statementOf(format, search, attributes), QString(), search.limit,
             nullptr);
         sql::ui::SQLExportPage *page = wizard->page1();
         press(page->formatRadio(format.radio));
@@ -331,9 +338,9 @@ class tst_ExportOutcomeRoads : public QObject
             e->setBaseDn(QLatin1String(search.base));
             e->setFilter(QStringLiteral("(%1)").arg(QLatin1String(search.filter)));
             e->setSubTreeSearch(true);
-            e->setProtocol(QStringLiteral("uid"));  // the attribute choice: these names, no DN
+            e->setProtocol(attributes);  // the attribute choice: these names, no DN
         } else {
-            e->setFilter(statementOf(format, search));
+            e->setFilter(statementOf(format, search, attributes));
             e->setEnableReferals(false);  // no operational attributes
         }
         e->setEntryCountLimit(QString::number(search.limit));
@@ -515,6 +522,53 @@ private Q_SLOTS:
             QCOMPARE(test::fileBytes(path), OLD_FILE);
         else
             QCOMPARE(rowsIn(f.reader, path), s.rows);
+    }
+
+    // A file of an export that asks for userPassword is readable by its owner alone (0600),
+    // also where it replaces a file others could read; without it the file keeps the old
+    // file's mode. On every road and in every format.
+    void passwordFilesAreTheOwnersAlone_data()
+    {
+        QTest::addColumn<Road>("road");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("ownerOnly");
+        for (const Road road : {Road::Window, Road::Task})
+            for (int f = 0; f < int(std::size(formats)); ++f)
+                for (const bool secret : {true, false})
+                    QTest::addRow("%s, %s, %s", road == Road::Window ? "window" : "ombrel EXPORT", formats[f].tag,
+                                  secret ? "uid and userPassword" : "uid")
+                        << road << f << (secret ? QStringLiteral("uid,userPassword") : QStringLiteral("uid")) << secret;
+    }
+    void passwordFilesAreTheOwnersAlone()
+    {
+        QFETCH(Road, road);
+        QFETCH(int, format);
+        QFETCH(QString, asked);
+        QFETCH(bool, ownerOnly);
+        const Format &f = formats[format];
+        const Search &s = searches[0];
+        const QString path = targetOf(f);
+        QVERIFY(!path.isEmpty());
+        const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                  | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(path, readable));
+        attributes = asked;
+        const auto reset = qScopeGuard([this] { attributes = QStringLiteral("uid"); });
+        if (road == Road::Window) {
+            Shown shown;
+            QVERIFY(awaitEnd(startInWindow(f, s, path), shown));
+            QCOMPARE(shown.outcome, progressmonitor::JobRun::Outcome::Succeeded);
+        } else {
+            sink.clear();
+            QVERIFY(save(task(f, s, path)));
+            const TaskRun r = runTask();
+            QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::TaskCompleted, qPrintable(describe(r)));
+        }
+        QVERIFY(test::fileBytes(path) != OLD_FILE);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), ownerOnly ? 0600 : 0644);
     }
 };
 

@@ -566,6 +566,11 @@ private Q_SLOTS:
         QVERIFY2(text.contains(expected, Qt::CaseInsensitive), qPrintable(text.left(400)));
         if (!absent.isEmpty())
             QVERIFY2(!text.contains(absent, Qt::CaseInsensitive), qPrintable(text.left(400)));
+        // The footer names the program as its main window's title does.
+        if (kind == ExportKind::Pdf) {
+            QVERIFY2(text.contains(QStringLiteral("Velmiron Ombrel Admin & Reports")), qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("Admin And Reports")), qPrintable(text));
+        }
     }
 
     // Return and keypad Enter in each text field of each export wizard (the file box, the

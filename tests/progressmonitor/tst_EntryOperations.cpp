@@ -344,7 +344,8 @@ private Q_SLOTS:
         runJob(job);
         QVERIFY(!job->confirmed());
         QCOMPARE(tree, QStringList{"cn=taken1 " + oldDn});
-        QCOMPARE(log.lines(), QStringList{"Error: " + LDAPException::resultCodeToString(68)});
+        // The log line names the entry the refused rename was for.
+        QCOMPARE(log.lines(), QStringList{"Error: " + LDAPException::resultCodeToString(68) + " - Entry: " + oldDn});
         QCOMPARE(answers->told().value(0).section('\n', 0, 0),
                  "Error occured while renaming entry: " + LDAPException::resultCodeToString(68));
         QVERIFY(exists(*connA, oldDn));
@@ -407,7 +408,8 @@ private Q_SLOTS:
         QCOMPARE(runJob(job), JobRun::Outcome::Failed);
         QVERIFY(!ok);
         QCOMPARE(log.lines(), QStringList({"Created Entry: " + entries.at(0).getDN(),
-                                           "Error:" + CreateEntryProgress::alreadyExistsMessage()}));
+                                           "Error:" + CreateEntryProgress::alreadyExistsMessage() + " - Entry: "
+                                               + entries.at(1).getDN()}));
         QCOMPARE(answers->told().value(0).section('\n', 0, 0),
                  "Error occured while creating entry: " + CreateEntryProgress::alreadyExistsMessage());
         QVERIFY(!exists(*connA, entries.at(2).getDN()));
@@ -1046,7 +1048,9 @@ private Q_SLOTS:
         QCOMPARE(answers->told().size(), 1);  // with the server's full answer in the details
         QVERIFY2(answers->told().first().startsWith("Error occured while moving entry(es): " + message + "\n"),
                  qPrintable(answers->told().first()));
-        QCOMPARE(log.lines(), QStringList{"Moved Entry: cn=free," + from + " to cn=free," + to} + ("Error:" + message).split('\n'));
+        // The server's own words follow as a line of their own.
+        QCOMPARE(log.lines(), QStringList{"Moved Entry: cn=free," + from + " to cn=free," + to} + ("Error:" + message).split('\n')
+                                  + QStringList{"no write access to old entry"});
     }
 
     void posixGroupMembershipUsesMemberUid()
@@ -1085,7 +1089,8 @@ private Q_SLOTS:
         auto nothing = std::make_shared<LdapGroupModificationProgress>(
             targetOf(connA, none, {}), LdapGroupModificationProgress::defaultTexts(), LDAPModification::ADD, kUser01, group);
         runJob(nothing);
-        QCOMPARE(none.lines(), QStringList{"Error: Unable to change group membership"});
+        QCOMPARE(none.lines(), QStringList{"Error: Unable to change group membership: No uniquemember attribute available"
+                                           " - Entry: " + group});
         QCOMPARE(answers->told().value(0).section('\n', 0, 0),
                  QStringLiteral("Unable to modify the group associations: Unable to change group membership"));
     }

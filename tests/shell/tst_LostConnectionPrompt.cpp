@@ -12,6 +12,7 @@
 #include "DialogDriver.h"
 #include "DirectoryTestBed.h"
 #include "LdapRelay.h"
+#include "TestProcess.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "browser/properties/ui/EntryPropertiesDialog.h"
@@ -459,6 +460,29 @@ private Q_SLOTS:
         QCOMPARE(seen.prompts, 0);
         QVERIFY(!shell::OmbrelMainApp::findBrowser(testName));
         QCOMPARE(shell::OmbrelMainApp::browserList().size(), browsers);
+    }
+
+    // The Welcome tab's test link to a port where nothing listens: the box names the server and
+    // port as Open Connection does, not only the result's name ("Connect Error").
+    void welcomeTestLinkToAClosedPort()
+    {
+        auto &p = singletons::ReadWriteFileSingleton::preferences();
+        p.testServer1HostName = bed.slapd().host();
+        p.testServer1Port = QString::number(test::freeLoopbackPort());
+        window->action(QStringLiteral("welcomeAction"))->trigger();
+        QLabel *link = nullptr;
+        for (auto *welcome : window->findChildren<shell::ui::WelcomeTab *>()) {
+            if (welcome->isVisible())
+                link = welcome->findChild<QLabel *>(QStringLiteral("testConnection1Link"));
+        }
+        QVERIFY(link);
+        Prompts seen(false);
+        QVERIFY(test::clickLink(link));
+        QTRY_VERIFY_WITH_TIMEOUT(!seen.boxes.isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::shownWindows<progressmonitor::ui::CreateTestConnectionWindow>().isEmpty(), 5000);
+        QCOMPARE(seen.boxes, QStringList{QStringLiteral("Connection Error: Connection Error\nUnable to connect to ")
+                                         + p.testServer1HostName + QLatin1Char(':') + p.testServer1Port});
+        QCOMPARE(seen.prompts, 0);
     }
 
     // With the server unreachable Reconnect ends in the reconnect window's "Connection Error";

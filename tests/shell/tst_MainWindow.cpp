@@ -191,7 +191,9 @@ private Q_SLOTS:
     }
 
     // Tabs on the test servers: plain at once, TLS after the certificate question; a second
-    // click selects the open tab; the status bar and the browser in front follow the tab.
+    // click selects the open tab; the status bar and the browser in front follow the tab. The
+    // main window's Welcome tab goes when the first connection tab opens; the connection tab
+    // shows its own when asked.
     void testTestServerTabs()
     {
         OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
@@ -200,7 +202,8 @@ private Q_SLOTS:
         QTabWidget *tabs = window.tabFolder();
 
         clickLink(&window, "testConnection1Link");
-        QTRY_COMPARE(tabTexts(tabs), (QStringList{"  Welcome", plainName()}));
+        QTRY_COMPARE(tabTexts(tabs), QStringList{plainName()});
+        QTRY_VERIFY(window.findChildren<shell::ui::WelcomeTab *>().isEmpty());
         const auto plain = OmbrelMainApp::currentOmbrelBrowser();
         QVERIFY(plain && plain->getConn());
         QCOMPARE(plain->connectionName(), plainName());
@@ -211,9 +214,11 @@ private Q_SLOTS:
         QVERIFY(window.action("printAction")->isEnabled());
 
         interaction->answerCertificate(messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
+        window.action("welcomeAction")->trigger();
+        QCOMPARE(tabTexts(tabs), QStringList{plainName()});
         clickLink(&window, "testConnection2Link");
-        QTRY_COMPARE(tabs->count(), 3);
-        QCOMPARE(tabs->tabText(2), tlsName());
+        QTRY_COMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(1), tlsName());
         QCOMPARE(interaction->certificateQuestions().size(), 1);
         const auto tls = OmbrelMainApp::currentOmbrelBrowser();
         QCOMPARE(tls->connectionName(), tlsName());
@@ -223,8 +228,8 @@ private Q_SLOTS:
 
         // A second click on the plain link selects its tab and opens nothing.
         clickLink(&window, "testConnection1Link");
-        QCOMPARE(tabs->count(), 3);
-        QCOMPARE(tabs->currentIndex(), 1);
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(OmbrelMainApp::currentOmbrelBrowser(), plain);
         QVERIFY(!window.sslToolItem()->isEnabled());
         QVERIFY(window.sslToolItem()->icon().isNull());
@@ -239,10 +244,10 @@ private Q_SLOTS:
 
         // Closing the tab in front: the neighbour's browser comes to the front, never the
         // closed one.
-        tabs->setCurrentIndex(2);
+        tabs->setCurrentIndex(1);
         QCOMPARE(OmbrelMainApp::currentOmbrelBrowser(), tls);
         window.closeSelectedConnectionTab();
-        QCOMPARE(tabTexts(tabs), (QStringList{"  Welcome", plainName()}));
+        QCOMPARE(tabTexts(tabs), QStringList{plainName()});
         QCOMPARE(OmbrelMainApp::currentOmbrelBrowser(), plain);
         QVERIFY(!tls->getConn() || !OmbrelMainApp::findBrowser(tlsName()));
 
@@ -276,7 +281,8 @@ private Q_SLOTS:
         OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
         window.open();
         clickLink(&window, "testConnection1Link");
-        QTRY_COMPARE(window.tabFolder()->count(), 2);
+        QTRY_VERIFY(window.currentFrame());
+        QCOMPARE(window.tabFolder()->count(), 1);  // the Welcome tab gave way to the connection tab
         BrowserTabFrame *frame = window.currentFrame();
         QVERIFY(frame && frame->isBottomHidden());
 
@@ -336,7 +342,8 @@ private Q_SLOTS:
         OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
         window.open();
         clickLink(&window, "testConnection1Link");
-        QTRY_COMPARE(window.tabFolder()->count(), 2);
+        QTRY_VERIFY(window.currentFrame());
+        QCOMPARE(window.tabFolder()->count(), 1);  // the Welcome tab gave way to the connection tab
         BrowserTabFrame *frame = window.currentFrame();
         QVERIFY(frame);
         const auto item = [frame](const char *name) { return frame->findChild<QAction *>(QString::fromLatin1(name)); };

@@ -31,6 +31,7 @@
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
 #include "log/LogListener.h"
+#include "messagebox/ui/ErrorDialog.h"
 #include "util/dos/SQLQueryDO.h"
 #include "sql/HistoryDO.h"
 #include "sql/JdbcLdapSelect.h"
@@ -94,6 +95,8 @@ class tst_SqlPane : public QObject
     OmbrelBrowserView *lostView = nullptr;
     // An administrator's tab over ou=Copies (copiedStatementsRun).
     OmbrelBrowserView *copiesView = nullptr;
+    // An administrator's tab whose pane writes (paneWritesLeaveTheirLine).
+    OmbrelBrowserView *writerView = nullptr;
 
     // Clicks the caption path through a menu that is open, opening each submenu on the way.
     static bool clickThrough(QMenu *menu, const QStringList &path)
@@ -1329,6 +1332,105 @@ private Q_SLOTS:
         QCOMPARE(interaction->reconnectPrompts(), 1);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
         search::ui::SearchResults::closeAll();
+    }
+
+    // A write run from the pane leaves its line in the Messages pane (and so in the log): an
+    // INSERT as an UPDATE does, a refused one with the server's own words. The INSERT's box
+    // is wide enough for its title "Insert Record" in a window manager's title bar.
+    void paneWritesLeaveTheirLine_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("box");     // the box's title and text; "" for the update's dialog
+        QTest::addColumn<QString>("logged");  // the line after the prefix
+        QTest::addColumn<QString>("readBack"); // ldapsearch of the entry: the attribute's lines
+        const QString people = QStringLiteral("ou=People,dc=example,dc=com");
+        QTest::newRow("insert")
+            << "insert into uid=logged01," + people + " (objectClass, uid, cn, sn) values (inetOrgPerson, logged01, Logged, One)"
+            << "Insert Record: 1 Record is Added!!" << "Successfully added uid=logged01," + people
+            << QStringLiteral("uid: logged01");
+        QTest::newRow("insert refused by the schema")
+            << "insert into uid=logged02," + people
+                   + " (objectClass, uid, cn, sn, seeAlso) values (inetOrgPerson, logged02, Logged, Two, notadn)"
+            << QString() << "Error: Invalid Attribute Syntax: seeAlso: value #0 invalid per syntax" << QString();
+        QTest::newRow("update of an undefined attribute")
+            << "update " + people + " set nosuchattr='x' where uid=user07" << QString()
+            << "Error: Undefined Attribute Type: nosuchattr: attribute type undefined - Unable to update uid=user07,"
+                   + people
+            << QStringLiteral("uid: user07");
+    }
+    void paneWritesLeaveTheirLine()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, box);
+        QFETCH(QString, logged);
+        QFETCH(QString, readBack);
+        if (!writerView) {
+            writerView = bed.openDetachedTab(bed.administratorDefinition(QStringLiteral("Writer")),
+                                             bed.administratorSession(), QSize(1000, 700));
+            QVERIFY(writerView);
+        }
+        // A tab outside the main window has no log of its frame: it gets one here.
+        log::LogListener writerLog(QStringLiteral("Writer"), SlapdFixture::rootDn());
+        writerView->browser()->setLogListener(&writerLog);
+        const auto detach = qScopeGuard([&] { writerView->browser()->setLogListener(nullptr); });
+        log::LogListener *log = &writerLog;
+        test::RecordingPane logPane;
+        log->addToTheListenerList(&logPane);
+        const auto unregister = qScopeGuard([&] { log->removeFromTheListnerList(&logPane); });
+        log->waitForBackgroundWork();
+        QCoreApplication::processEvents();
+        logPane.text.clear();
+
+        QStringList boxes;
+        int boxWidth = 0, titleWidth = 0;
+        QTimer answer;
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                boxes << shown->windowTitle() + QStringLiteral(": ") + shown->text();
+                boxWidth = shown->width();
+                QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+                titleFont.setBold(true);
+                titleWidth = QFontMetrics(titleFont).horizontalAdvance(shown->windowTitle());
+                QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
+            }
+            if (auto *dialog = qobject_cast<sql::ui::SqlUpdateReturnDialog *>(QApplication::activeModalWidget())) {
+                for (const char *caption : {"Yes", "Skip All Errors", "Close"}) {
+                    QPushButton *b = dialog->button(QLatin1String(caption));
+                    if (b && b->isVisible() && b->isEnabled()) {
+                        QTest::mouseClick(b, Qt::LeftButton);
+                        return;
+                    }
+                }
+            }
+        });
+        answer.start();
+        interaction->clear();
+        SqlPane *pane = writerView->showSQLTab();
+        QVERIFY(pane);
+        pane->editor()->setPlainText(statement);
+        QPushButton *run = pane->findChild<QPushButton *>(QStringLiteral("Run"));
+        QVERIFY(run);
+        QTest::mouseClick(run, Qt::LeftButton);
+        const QString line = QStringLiteral(" |  ") + logged + QLatin1Char('\n');
+        QTRY_VERIFY2_WITH_TIMEOUT(logPane.text.endsWith(line), qPrintable(logPane.text), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+        answer.stop();
+        if (!box.isEmpty()) {
+            QCOMPARE(boxes, QStringList{box});
+            QVERIFY2(boxWidth >= titleWidth + messagebox::ui::ErrorDialog::titleBarRoom,
+                     qPrintable(QStringLiteral("%1 < %2").arg(boxWidth).arg(titleWidth)));
+        }
+        // The directory holds what the statement wrote, and nothing of a refused one.
+        const QString dn = statement.startsWith(QLatin1String("insert"))
+                               ? statement.section(QLatin1Char(' '), 2, 2)
+                               : QStringLiteral("uid=user07,ou=People,dc=example,dc=com");
+        const auto found = bed.slapd().ldapsearch({"-b", dn, "-s", "base", "uid"});
+        if (readBack.isEmpty())
+            QCOMPARE(found.exitCode, 32);
+        else
+            QVERIFY2(found.out.contains(readBack.toUtf8()), found.out.constData());
+        pane->editor()->clear();
     }
 
     // Close Selected Tab on the SQL tab with typed, unsaved text asks "Are you sure?": Cancel

@@ -7,6 +7,7 @@
 #include "valueeditor/ui/UserAccountControlDialog.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace ombrel;
@@ -178,6 +179,34 @@ private Q_SLOTS:
         QVERIFY(universal.universalFlag() && !universal.securityFlag());
         QCOMPARE(universal.generateLdapAccountInt(), 8);
         QCOMPARE(global.generateLdapAccountInt(), -2147483646);
+    }
+
+    // The userAccountControl window is 512 × 514, and 512 × 760 with its further options,
+    // also with a desktop font larger than the test's own (whose labels are wider than 512).
+    void userAccountControlSizes_data()
+    {
+        QTest::addColumn<int>("pointSize");  // 0: the application's font as it is
+        QTest::newRow("the test's font") << 0;
+        QTest::newRow("a larger desktop font") << 14;
+    }
+    void userAccountControlSizes()
+    {
+        QFETCH(int, pointSize);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
+        if (pointSize > 0) {
+            QFont larger = before;
+            larger.setPointSize(pointSize);
+            QApplication::setFont(larger);
+        }
+        valueeditor::ui::UserAccountControlDialog dialog(nullptr, QStringLiteral("512"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.size(), QSize(512, 514));
+        test::click(&dialog, QStringLiteral("More Options >>"));
+        QTRY_COMPARE(dialog.size(), QSize(512, 760));
+        test::click(&dialog, QStringLiteral("<< Less Options"));
+        QTRY_COMPARE(dialog.size(), QSize(512, 514));
     }
 
     void optionsPaneLabels()

@@ -20,10 +20,46 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
 namespace ombrel::connection::ui {
+
+namespace {
+
+// Hands the keyboard back to the field the user went to the first time the watched window
+// is activated without the user's doing (a platform that activates every window it shows).
+class FocusStaysBehind : public QObject
+{
+public:
+    FocusStaysBehind(QObject *parent, QPointer<QWidget> field) : QObject(parent), m_field(std::move(field)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate && !m_done) {
+            m_done = true;
+            if (QWidget *field = m_field.data()) {
+                QWidget *back = field->window();
+                QMetaObject::invokeMethod(
+                    field,
+                    [field, back] {
+                        back->activateWindow();
+                        field->setFocus(Qt::OtherFocusReason);
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_field;
+    bool m_done = false;
+};
+
+} // namespace
 
 using singletons::ReadWriteFileSingleton;
 
@@ -240,8 +276,18 @@ void ConnectionWizardPage1::showPortTip()
         || !ConnectionNames::portTipDue(port->currentText(), useSSL->isChecked()))
         return;
     tipDisplayed = true;
-    messagebox::ui::SSLPortChangeDialog tip(QApplication::activeWindow() ? QApplication::activeWindow() : this);
-    tip.exec();
+    // The tip opens after the user has moved on to another field and may already be typing
+    // there: it shows beside the wizard without taking the keyboard, and its buttons answer
+    // the mouse. A platform that activates every new window anyway gets the activation back
+    // at once, to the field the user went to, so no key typed meanwhile is lost.
+    const QPointer<QWidget> wentTo = QApplication::focusWidget();
+    auto *tip = new messagebox::ui::SSLPortChangeDialog(window());
+    tip->setAttribute(Qt::WA_DeleteOnClose);
+    tip->setWindowModality(Qt::NonModal);
+    tip->setAttribute(Qt::WA_ShowWithoutActivating);
+    tip->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    tip->installEventFilter(new FocusStaysBehind(tip, wentTo));
+    tip->show();
 }
 
 void ConnectionWizardPage1::showMessages()

@@ -1,5 +1,7 @@
 #include "ErrorDialog.h"
 
+#include "util/ui/TitleFit.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -143,14 +145,8 @@ void ErrorDialog::create()
     createButtonsForButtonBar();
 
     // A short message makes a narrow box, and the window manager cuts a longer title to fit it
-    // ("Error occur… d operation"): the box is made wide enough for its title in a bold title
-    // font with room for the title bar's icon and buttons, within the screen.
-    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
-    titleFont.setBold(true);
-    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + titleBarRoom;
-    const QScreen *shownOn = screen();
-    const int widest = shownOn ? shownOn->availableGeometry().width() * 9 / 10 : titleWidth;
-    setMinimumWidth(std::max(minimumWidth(), std::min(titleWidth, widest)));
+    // ("Error occur… d operation"): the box is made wide enough for its title.
+    setMinimumWidth(std::max(minimumWidth(), util::ui::widthForTitle(this, windowTitle())));
 }
 
 void ErrorDialog::createButtonsForButtonBar()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/ui/TitleFit.h"
+
 #include "DialogBase.h"
 #include "messagebox/Status.h"
 
@@ -28,7 +30,7 @@ public:
     static inline const QString NESTING_INDENT = QStringLiteral("  ");
     static constexpr int LIST_ITEM_COUNT = 7;
     // Room beside a title for the title bar's icon, buttons and margins, in pixels.
-    static constexpr int titleBarRoom = 120;
+    static constexpr int titleBarRoom = util::ui::titleBarRoom;
 
     // Title absent: "Problem Occurred". Message absent: the status's message; otherwise the
     // message, an empty line, "Reason:" and the status's message.

@@ -655,7 +655,19 @@ int OmbrelMainAppWindow::openBrowserTab(const std::shared_ptr<browser::OmbrelBro
         if (currentFrame() == frame)
             showIdentity(dn);
     });
-    const int index = tabFolder_2->addTab(frame, util::ui::mnemonicSafe(browser->connectionName()));
+    tabFolder_2->addTab(frame, util::ui::mnemonicSafe(browser->connectionName()));
+    // The main window's Welcome tab gives way to the first connection tab (a connection tab
+    // shows a Welcome tab of its own when asked).
+    if (m_welcomeTab) {
+        QWidget *welcome = m_welcomeTab.data();
+        if (const int at = tabFolder_2->indexOf(welcome); at >= 0)
+            tabFolder_2->removeTab(at);
+        OmbrelMainApp::removeFromBackwardList(welcome);
+        OmbrelMainApp::removeFromForwardList(welcome);
+        m_welcomeTab.clear();
+        welcome->deleteLater();
+    }
+    const int index = tabFolder_2->indexOf(frame);
     tabFolder_2->show();
     setBackground(composite_1, palette().color(QPalette::Window));
     enablePrintAndOthers(true);

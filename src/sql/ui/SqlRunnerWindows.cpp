@@ -10,6 +10,7 @@
 #include "sql/SqlErrorReport.h"
 #include "sql/SqlHistory.h"
 #include "sql/ui/SqlChangeConfirm.h"
+#include "util/ui/TitleFit.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -26,6 +27,7 @@ void showRunnerMessage(QWidget *parent, SqlStatementRunner::Severity severity, c
                                    : severity == Severity::Warning ? QMessageBox::Warning
                                                                    : QMessageBox::Information;
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    util::ui::fitTitle(&box);
     box.exec();
 }
 

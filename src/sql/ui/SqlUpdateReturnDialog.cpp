@@ -4,6 +4,7 @@
 #include "browser/maintable/ui/ColumnViewerSorter.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
+#include "messagebox/ErrorStatus.h"
 #include "progressmonitor/Job.h"
 #include "progressmonitor/JobMonitor.h"
 #include "progressmonitor/JobRunner.h"
@@ -113,7 +114,8 @@ public:
                 applyPendingChange(m_changes, dn);
             } catch (const ldap::LDAPException &e) {
                 ok = false;
-                error = e.getMessage();
+                // The server's own words follow the result's; the line names the entry itself.
+                error = messagebox::ErrorStatus::failureLine(e.getMessage(), e);
             } catch (const std::exception &e) {
                 // Not a refusal of the server: shown like one, so the run's state stays clear.
                 ok = false;

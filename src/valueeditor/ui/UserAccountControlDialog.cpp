@@ -40,6 +40,10 @@ UserAccountControlDialog::UserAccountControlDialog(QWidget *parent, const QStrin
 
     createButton(OK, QStringLiteral("Submit"), true);
     createButton(CANCEL, QStringLiteral("Cancel"), false);
+    // The window keeps the sizes it is given below (512 wide in both states) whatever the
+    // font: the layout does not raise its minimum size to the widest label's, which a larger
+    // desktop font makes wider than the window (a label then ends at the window's edge).
+    QWidget::layout()->setSizeConstraint(QLayout::SetNoConstraint);
     resize(512, 514);
 }
 

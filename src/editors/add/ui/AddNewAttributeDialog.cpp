@@ -441,7 +441,9 @@ void AddNewAttributeDialog::submit()
         log::LogListener *log = m_browser->logListener();
         if (failure) {
             if (log)
-                messagebox::ErrorStatus::logError(*log, LDAPException::resultCodeToString(failure->getResultCode()));
+                messagebox::ErrorStatus::logError(
+                    *log, messagebox::ErrorStatus::failureLine(
+                              LDAPException::resultCodeToString(failure->getResultCode()), *failure, m_currentDn));
             showError(*failure, LDAPException::resultCodeToString(failure->getResultCode()));
             Q_EMIT submitFinished(false);
             return;

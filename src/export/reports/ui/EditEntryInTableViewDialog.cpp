@@ -61,7 +61,9 @@ EditEntryInTableViewDialog::EditEntryInTableViewDialog(QWidget *parent, const QS
                                                        const QStringList &attributes, const ReportsDO &row,
                                                        const QStringList &additionalControls,
                                                        browser::ui::ReportTable *report)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint),
+    // A dialog window of the main window: the window system keeps it above the main window (a
+    // click there does not bury it), with the buttons of a window to enlarge it.
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint),
       m_searchFilter(searchFilter), m_attributes(attributes), m_row(row), m_additionalControls(additionalControls),
       m_report(report), m_connectionName(report ? report->connectionName() : QString())
 {
@@ -196,6 +198,20 @@ namespace {
     browser::ui::tabFeatures().openReportRowEditor =
         [](QWidget *parent, const QString &searchFilter, const QStringList &attributes, const ReportsDO &row,
            const QStringList &additionalControls, browser::ui::ReportTable *report) -> QWidget * {
+        // One window per entry of a report: opening the entry again brings its open window
+        // to the front instead of a second one.
+        if (parent) {
+            for (auto *open : parent->findChildren<EditEntryInTableViewDialog *>(Qt::FindDirectChildrenOnly)) {
+                if (open->isVisible() && open->report() == report
+                    && open->reportsDO().getDn().compare(row.getDn(), Qt::CaseInsensitive) == 0) {
+                    if (open->isMinimized())
+                        open->showNormal();
+                    open->raise();
+                    open->activateWindow();
+                    return open;
+                }
+            }
+        }
         auto *dialog = new EditEntryInTableViewDialog(parent, searchFilter, attributes, row, additionalControls, report);
         dialog->show();
         return dialog;
