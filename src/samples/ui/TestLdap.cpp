@@ -109,9 +109,9 @@ TestLdap::TestLdap(const Options &options, QWidget *parent) : QMainWindow(parent
     resize(1308, 764);
     // The connect and bind run as a job while a progress window shows (Cancel leaves the
     // window without a connection, as a failed connect does).
-    if (!progressmonitor::waitWithProgress(parent, QStringLiteral("SWT Application"),
+    if (!ombrel::progressmonitor::waitWithProgress(parent, QStringLiteral("SWT Application"),
                                            QStringLiteral("Connecting to ") + options.host + QStringLiteral("..."),
-                                           [this, &options](progressmonitor::JobMonitor &) {
+                                           [this, &options](ombrel::progressmonitor::JobMonitor &) {
                                                m_connectFailure = m_directory.CreateLdapConnection(
                                                    options.host, options.port, options.loginDn, options.password);
                                            }))
@@ -967,8 +967,8 @@ QList<TestLdapDirectory::Item> TestLdap::readChildren(const QString &base, bool 
     // Read as a job while a progress window shows; a cancelled read shows no children.
     QList<TestLdapDirectory::Item> items;
     const TestLdapDirectory &directory = m_directory;
-    if (!progressmonitor::waitWithProgress(this, QStringLiteral("SWT Application"), QStringLiteral("Reading ") + base,
-                                           [&items, &directory, base, rootDse](progressmonitor::JobMonitor &) {
+    if (!ombrel::progressmonitor::waitWithProgress(this, QStringLiteral("SWT Application"), QStringLiteral("Reading ") + base,
+                                           [&items, &directory, base, rootDse](ombrel::progressmonitor::JobMonitor &) {
                                                items = rootDse ? directory.ChildListForRootDSE()
                                                                : directory.ChildList(base, 1, kTestLdapFilter);
                                            }))
