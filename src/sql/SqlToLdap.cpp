@@ -3,10 +3,13 @@
 #include "util/LogCategories.h"
 
 #include "sql/SQLException.h"
+#include "sql/SqlText.h"
 #include "sql/SqlTimeContext.h"
+#include "sql/SqlTokens.h"
 #include "util/PasswordValueMasker.h"
 
 #include <QMutex>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -122,8 +125,10 @@ QStringList SqlToLdap::inOrder(const QString &where, const std::optional<AliasMa
             continue;
         }
         if (quoted) {
-            // A doubled apostrophe inside a quoted value is one apostrophe of the value.
+            // A doubled apostrophe inside a quoted value is one apostrophe of the value: both
+            // stay in the condition, whose value is read at its closing quote.
             if (c == QLatin1Char('\'') && i + 1 < where.size() && where.at(i + 1) == QLatin1Char('\'')) {
+                buffer += c;
                 buffer += c;
                 ++i;
                 continue;
@@ -163,34 +168,11 @@ QStringList SqlToLdap::inOrder(const QString &where, const std::optional<AliasMa
     return tokens;
 }
 
-QString SqlToLdap::transformToFilter(const QString &condition, const std::optional<AliasMap> &aliases,
-                                    const QString &connectionName)
+namespace {
+
+// "%" is the wildcard; "\%" is a literal percent sign.
+QString withWildcards(const QString &text)
 {
-    QString text = condition.trimmed();
-    const qsizetype like = text.toLower().indexOf(QLatin1String(" like "));
-    if (like >= 0)
-        text.replace(like, 6, QStringLiteral("="));
-    bool unquoted = false;
-    if (text.startsWith(QLatin1Char('\''))) {
-        text.remove(0, 1);
-        unquoted = true;
-    }
-    const qsizetype eq = text.indexOf(QLatin1Char('='));
-    if (eq >= 0) {
-        const qsizetype q = text.indexOf(QLatin1Char('\''), eq);
-        // Only the quote that opens the value: blanks may stand between it and the "=".
-        if (q > 0 && text.at(q - 1) != QLatin1Char('\\') && text.mid(eq + 1, q - eq - 1).trimmed().isEmpty()) {
-            text.remove(eq + 1, q - eq);
-            unquoted = true;
-        }
-        if (aliases) {
-            const QString name = text.left(eq).trimmed();
-            const auto it = aliases->constFind(name);
-            if (it != aliases->constEnd())
-                text = it.value() + text.mid(eq);
-        }
-    }
-    // "%" is the wildcard; "\%" is a literal percent sign.
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -204,25 +186,62 @@ QString SqlToLdap::transformToFilter(const QString &condition, const std::option
             out += c;
         }
     }
-    text = out;
-    if (unquoted && text.endsWith(QLatin1Char('\'')) && !text.endsWith(QLatin1String("\\'")))
-        text.chop(1);
-    // A quoted value is text as written: a time word in quotes is no time.
-    if (!unquoted)
-        text = checkForTimeStampAttribute(text, connectionName);
-    for (const QString &op : operators) {
-        const qsizetype at = text.indexOf(op);
-        if (at < 0)
-            continue;
-        if (at > 0)
-            text = text.left(at).trimmed() + op + text.mid(at + op.size()).trimmed();
-        break;
+    return out;
+}
+
+} // namespace
+
+QString SqlToLdap::transformToFilter(const QString &condition, const std::optional<AliasMap> &aliases,
+                                    const QString &connectionName)
+{
+    const QString text = condition.trimmed();
+    // LIKE and the operators are read outside quotes only: a quoted value holding "!=", ">="
+    // or " like " is text.
+    const QString outside = SqlTokens(text).outsideQuotes();
+    QString op;
+    qsizetype opAt = -1;
+    qsizetype opLength = 0;
+    static const QRegularExpression like(QStringLiteral("\\slike\\s"), QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = like.match(outside); m.hasMatch()) {
+        op = QStringLiteral("=");
+        opAt = m.capturedStart();
+        opLength = m.capturedLength();
+    } else {
+        for (const QString &candidate : operators) {
+            const qsizetype at = outside.indexOf(candidate);
+            if (at >= 0) {
+                op = candidate;
+                opAt = at;
+                opLength = candidate.size();
+                break;
+            }
+        }
     }
-    if (text.contains(QLatin1String("!="))) {
-        text.replace(QLatin1String("!="), QLatin1String("="));
-        text = QStringLiteral("!(") + text + QLatin1Char(')');
+    if (opAt <= 0) {
+        // No comparison (a word before IS, NULL) or nothing before it: the text as written.
+        QString plain = text;
+        if (plain.startsWith(QLatin1Char('\'')))
+            plain.remove(0, 1);
+        plain = withWildcards(plain);
+        if (plain.endsWith(QLatin1Char('\'')) && !plain.endsWith(QLatin1String("\\'")))
+            plain.chop(1);
+        return checkForTimeStampAttribute(plain, connectionName);
     }
-    return text;
+    QString name = text.left(opAt).trimmed();
+    const SqlText::Value value = SqlText::readValue(text.mid(opAt + opLength));
+    if (op == QLatin1String("=") && aliases) {
+        const auto it = aliases->constFind(name);
+        if (it != aliases->constEnd())
+            name = it.value();
+    }
+    QString item = name + op + withWildcards(value.text);
+    // A quoted value is text as written: a time word in quotes is no time. A time word is
+    // resolved from the condition as written (its errors name it so).
+    if (!value.quoted && SqlTimeContext::holdsTimeWord(value.text))
+        item = checkForTimeStampAttribute(name + QLatin1Char(' ') + text.mid(opAt).trimmed(), connectionName);
+    if (op == QLatin1String("!="))
+        return QStringLiteral("!(") + name + QLatin1Char('=') + item.mid(name.size() + op.size()) + QLatin1Char(')');
+    return item;
 }
 
 QString SqlToLdap::checkForTimeStampAttribute(const QString &condition, const QString &connectionName)
