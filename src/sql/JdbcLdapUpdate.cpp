@@ -36,7 +36,7 @@ void JdbcLdapUpdate::init(JndiLdapConnection *connection, const QString &sql)
     const QString scopeName = semi >= 0 ? baseText.left(semi).trimmed() : defaultScopeName();
     const std::optional<int> found = lookupScope(scopeName);
     if (!found)
-        throw SQLException(QStringLiteral("Unrecognized Search Scope"));
+        throw SQLException(unknownScopeMessage(QStringLiteral("Unrecognized Search Scope"), semi >= 0 ? scopeName : QString()));
     scope = *found;
     from = semi >= 0 ? baseText.mid(semi + 1).trimmed() : baseText;
 

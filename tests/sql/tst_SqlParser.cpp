@@ -226,9 +226,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("message");
-        QTest::newRow("select-scope") << "select cn from subtreescope;dc=x" << "Scope not recognized";
-        QTest::newRow("delete-scope") << "delete subtreescope from ou=x where cn=a" << "Unrecognized Search Scope";
-        QTest::newRow("update-scope") << "update SUBTREESCOPE;ou=x set cn=a" << "Unrecognized Search Scope";
+        // A scope name the engine does not know is named, with what the engine reads instead.
+        const QString hint = QStringLiteral(
+            ". Before the base the scope is written objectScope;, oneLevelScope; or subTreeScope; in exactly these "
+            "letters; the words basescope, onelevelscope and subtreescope stand on their own.");
+        QTest::newRow("select-scope") << "select cn from subtreescope;dc=x"
+                                      << "Scope not recognized: \"subtreescope\"" + hint;
+        QTest::newRow("delete-scope") << "delete subtreescope from ou=x where cn=a"
+                                      << "Unrecognized Search Scope: \"subtreescope\"" + hint;
+        QTest::newRow("update-scope") << "update SUBTREESCOPE;ou=x set cn=a"
+                                      << "Unrecognized Search Scope: \"SUBTREESCOPE\"" + hint;
         QTest::newRow("merge") << "merge into x" << "Opperation not suported";
         QTest::newRow("no-from") << "select cn" << "Missing FROM";
         // Nothing after FROM is no search base (never the connection's base).

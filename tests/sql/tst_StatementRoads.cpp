@@ -419,6 +419,9 @@ private Q_SLOTS:
             << false << 10 << "update %1,dc=example,dc=com set description='z2' junk where objectClass=*"
             << "Text after the quoted value 'z2' is no part of the statement; the statement was not run. Written after "
                "it: junk";
+        QTest::newRow("pane, scope word as the base's prefix")
+            << false << 5 << "update basescope;%1,dc=example,dc=com set description='x'"
+            << "Unrecognized Search Scope: \"basescope\". Before the base the scope is written objectScope;";
         QTest::newRow("import, text after a quoted value")
             << true << 11 << "update %1,dc=example,dc=com set description='z2' junk basescope;"
             << "Written after it: junk";
