@@ -67,7 +67,7 @@ using test::directoryLines;
 namespace {
 
 constexpr int backstopMs = 20000;
-constexpr int rowCount = 11;
+constexpr int rowCount = 12;
 
 // For each road and row a subtree of its own: ou=T<n>,ou=<Road> with two devices below it,
 // every entry with the description "before".
@@ -250,6 +250,14 @@ private Q_SLOTS:
             << QStringList{"+cn=a,%1|description: changed", "-cn=a,%1|description: before",
                            "-cn=a,%1|description: x != y"}
             << 1 << false;
+        // Random and time words are words only outside quotes: quoted, they are text.
+        QTest::newRow("quoted random and time words")
+            << 12
+            << "update %1,dc=example,dc=com set description='RandomNumbers9', description='see the currenttimestamp "
+               "column' basescope;"
+            << QStringList{"+%1|description: RandomNumbers9", "+%1|description: see the currenttimestamp column",
+                           "-%1|description: before"}
+            << 1 << true;
     }
 
     // The pane's Run with the scope buttons at "Sub Tree (All)": the question counts what the
