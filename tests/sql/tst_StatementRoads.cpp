@@ -622,6 +622,39 @@ private Q_SLOTS:
         QCOMPARE(namedIn(taskFile), expected);
     }
 
+    // A saved task whose statement the grammar refuses fails under "ombrel EXPORT" naming
+    // what was written, before anything is searched or any file is written.
+    void refusedInASavedTask_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("two scope words")
+            << "select cn from ou=T1,ou=Select,dc=example,dc=com where objectClass=* onelevelscope basescope"
+            << "The statement names two different scopes, onelevelscope and basescope";
+        QTest::newRow("text after a quoted value")
+            << "select cn from ou=T1,ou=Select,dc=example,dc=com where description='x' y subtreescope"
+            << "Text after the quoted value 'x' is no part of the statement; the statement was not run. Written after "
+               "it: y";
+        QTest::newRow("two statements")
+            << "select cn from ou=T1,ou=Select,dc=example,dc=com; delete from ou=T1,ou=Select,dc=example,dc=com"
+            << "Only one statement can be run at a time";
+    }
+    void refusedInASavedTask()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, named);
+        const QString path = files.filePath(QStringLiteral("refused-%1.csv").arg(QTest::currentDataTag()));
+        QFile::remove(path);
+        const QString name = QStringLiteral("refused ") + QString::fromLatin1(QTest::currentDataTag());
+        const QSet<QString> before = directoryLines(bed.slapd());
+        saveTask(name, text, path);
+        const QString said = runTask(name);
+        QVERIFY2(said.startsWith(QLatin1String("exit ")) && !said.startsWith(QLatin1String("exit 0:")), qPrintable(said));
+        QVERIFY2(said.contains(named), qPrintable(said));
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(difference(before, directoryLines(bed.slapd())), QStringList());
+    }
+
     // Every Insert and Update statement file the program writes reads back through its own SQL
     // Import as exactly the values it holds: each word of the dialect in several letter cases
     // and texts holding one, written by the pane's Export and by a saved task under "ombrel
