@@ -92,6 +92,8 @@ QByteArray data()
     for (int i = 0; i < dialectValues().size(); ++i)
         ldif += "dn: cn=f" + QByteArray::number(i) + ",ou=Src,ou=Files,dc=example,dc=com\nobjectClass: device\ncn: f"
                 + QByteArray::number(i) + "\ndescription: " + dialectValues().at(i).toUtf8() + "\n\n";
+    // A DN with parentheses, which an INSERT would read as its column list.
+    ldif += "dn: cn=p(1),ou=Src,ou=Files,dc=example,dc=com\nobjectClass: device\ncn: p(1)\ndescription: (x)\n\n";
     for (const char *road : {"Pane", "History", "Import", "Refused", "Select"}) {
         for (int n = 1; n <= rowCount; ++n) {
             const QByteArray ou = "ou=T" + QByteArray::number(n) + ",ou=" + road + ",dc=example,dc=com";
@@ -678,9 +680,18 @@ private Q_SLOTS:
             QStringLiteral("select * from ou=Src,ou=Files,dc=example,dc=com where objectClass=device subtreescope");
         const QString path = files.filePath(QStringLiteral("roundtrip-%1-%2.sql").arg(format).arg(task));
         QFile::remove(path);
-        const int entries = int(dialectValues().size());
+        const int entries = int(dialectValues().size()) + 1;  // and cn=p(1)
+        if (bed.slapd().ldapmodify("dn: cn=p(1),ou=Src,ou=Files,dc=example,dc=com\nchangetype: modify\nreplace: "
+                                   "description\ndescription: (x)\n-\n\n")
+                .exitCode
+            != 0)
+            QCOMPARE(bed.slapd()
+                         .ldapmodify("dn: cn=p(1),ou=Src,ou=Files,dc=example,dc=com\nchangetype: add\nobjectClass: "
+                                     "device\ncn: p(1)\ndescription: (x)\n\n")
+                         .exitCode,
+                     0);
         // Each row starts from the entries as made, whatever a row before left.
-        for (int i = 0; i < entries; ++i) {
+        for (int i = 0; i < entries - 1; ++i) {
             const QByteArray dn = "dn: cn=f" + QByteArray::number(i) + ",ou=Src,ou=Files,dc=example,dc=com\n";
             const QByteArray value = "description: " + dialectValues().at(i).toUtf8() + "\n";
             if (bed.slapd().ldapmodify(dn + "changetype: modify\nreplace: description\n" + value + "-\n\n").exitCode != 0)
@@ -707,7 +718,8 @@ private Q_SLOTS:
         // The entries changed (Update) or gone (Insert) before the file runs.
         QByteArray change;
         for (int i = 0; i < entries; ++i) {
-            const QByteArray dn = "cn=f" + QByteArray::number(i) + ",ou=Src,ou=Files,dc=example,dc=com";
+            const QByteArray dn = (i + 1 < entries ? "cn=f" + QByteArray::number(i) : QByteArray("cn=p(1)"))
+                                  + ",ou=Src,ou=Files,dc=example,dc=com";
             change += update ? "dn: " + dn + "\nchangetype: modify\nreplace: description\ndescription: gone\n-\n\n"
                              : "dn: " + dn + "\nchangetype: delete\n\n";
         }
