@@ -289,7 +289,7 @@ QString grammarRefusal(const SqlTokens &tokens, qsizetype &joinedAt)
         const QString rest = text.mid(tokens.at(next).at).trimmed();
         if (startsStatement(tokens.at(next))) {
             joinedAt = tokens.at(next).at;
-            return QStringLiteral("Only one statement can be run at a time: the text after \";\" is another "
+            return QStringLiteral("Two statements in one text: the text after \";\" is another "
                                   "statement, and nothing was run. The other statement: %1")
                 .arg(rest);
         }

@@ -184,11 +184,11 @@ private Q_SLOTS:
                                                    << afterQuote.arg("'L5'", "more");
         QTest::newRow("two statements")
             << "update uid=a,ou=P set description='imp'; update uid=b,ou=P set description='imp2' basescope"
-            << "Only one statement can be run at a time: the text after \";\" is another statement, and nothing was "
+            << "Two statements in one text: the text after \";\" is another statement, and nothing was "
                "run. The other statement: update uid=b,ou=P set description='imp2' basescope";
         QTest::newRow("two statements on two lines")
             << "select cn from ou=a;\nDELETE from ou=b basescope;"
-            << "Only one statement can be run at a time: the text after \";\" is another statement, and nothing was "
+            << "Two statements in one text: the text after \";\" is another statement, and nothing was "
                "run. The other statement: DELETE from ou=b basescope;";
         QTest::newRow("text after the final semicolon")
             << "delete from ou=a; junk" << "Nothing may follow the \";\" that ends a statement; the statement was not "

@@ -639,7 +639,7 @@ private Q_SLOTS:
                "it: y";
         QTest::newRow("two statements")
             << "select cn from ou=T1,ou=Select,dc=example,dc=com; delete from ou=T1,ou=Select,dc=example,dc=com"
-            << "Only one statement can be run at a time";
+            << "Two statements in one text: the text after \";\" is another statement";
     }
     void refusedInASavedTask()
     {
