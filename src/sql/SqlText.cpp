@@ -17,43 +17,28 @@ bool isWordChar(QChar c)
            || c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('.');
 }
 
-bool isQuote(QChar c)
-{
-    return c == QLatin1Char('\'') || c == QLatin1Char('"');
-}
-
-// Walks the text, calling `visit` with every position outside quotes; stops when it answers
-// true. Returns whether the text ended inside a quote.
+// Walks the text, calling `visit` with every position outside quotes (as SqlTokens reads
+// them) that no backslash escapes; stops when it answers true. Returns whether the text ended
+// inside a quote.
 bool walk(const QString &text, qsizetype from, const std::function<bool(qsizetype)> &visit)
 {
-    QChar quote;
-    bool escaped = false;
+    const SqlTokens tokens(text);
+    qsizetype next = 0;  // the next token that may be a quoted value
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (escaped) {
-            escaped = false;
+        while (next < tokens.size() && tokens.at(next).end <= i)
+            ++next;
+        if (next < tokens.size() && tokens.at(next).kind == SqlToken::Kind::Quoted && tokens.at(next).at <= i) {
+            i = tokens.at(next).end - 1;
             continue;
         }
-        if (c == QLatin1Char('\\')) {
-            escaped = true;
-            continue;
-        }
-        if (!quote.isNull()) {
-            // A doubled quote inside a quoted value is one quote character, as in SQL.
-            if (c == quote && i + 1 < text.size() && text.at(i + 1) == quote)
-                ++i;
-            else if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (isQuote(c) && SqlText::quoteMayOpenAfter(text, i)) {
-            quote = c;
+        if (text.at(i) == QLatin1Char('\\')) {
+            ++i;
             continue;
         }
         if (i >= from && visit(i))
             return false;
     }
-    return !quote.isNull();
+    return tokens.unclosed();
 }
 
 } // namespace
