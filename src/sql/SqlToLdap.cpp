@@ -39,19 +39,6 @@ bool isKeyword(const QString &word)
            || word.compare(QLatin1String("IS"), Qt::CaseInsensitive) == 0;
 }
 
-// A single quote opens a quoted value only where a value starts: at the start of a
-// condition, after an operator or after LIKE. Elsewhere (O'Brien) it is an ordinary letter.
-bool quoteMayOpen(const QString &buffer)
-{
-    const QString t = buffer.trimmed();
-    if (t.isEmpty())
-        return true;
-    const QChar last = t.back();
-    if (last == QLatin1Char('=') || last == QLatin1Char('<') || last == QLatin1Char('>') || last == QLatin1Char('~'))
-        return true;
-    return t.endsWith(QLatin1String(" like"), Qt::CaseInsensitive);
-}
-
 // Takes the buffer's last word as a keyword when it is one: the text before it becomes a
 // condition token, the keyword a token of its own. A buffer that is only NOT becomes a token
 // (and the caller goes on as if nothing was taken).
@@ -107,40 +94,34 @@ void SqlToLdap::setStatusListener(StatusListener listener)
 
 QStringList SqlToLdap::inOrder(const QString &where, const std::optional<AliasMap> &aliases) const
 {
+    // Where the quoted values stand, as the statement tokenizer reads them: inside one, no
+    // blank, keyword or parenthesis cuts the condition.
+    QList<bool> inQuotes(where.size(), false);
+    const SqlTokens read(where);
+    for (const SqlToken &token : read.tokens()) {
+        if (token.kind == SqlToken::Kind::Quoted)
+            for (qsizetype i = token.at; i < token.end; ++i)
+                inQuotes[i] = true;
+    }
     QStringList tokens;
     QString buffer;
     qsizetype lastBlank = -1;
-    bool quoted = false;
-    bool escaped = false;
     for (qsizetype i = 0; i < where.size(); ++i) {
         const QChar c = where.at(i);
-        if (escaped) {
-            buffer += c;
-            escaped = false;
-            continue;
-        }
-        if (c == QLatin1Char('\\')) {
-            buffer += c;
-            escaped = true;
-            continue;
-        }
-        if (quoted) {
-            // A doubled apostrophe inside a quoted value is one apostrophe of the value: both
-            // stay in the condition, whose value is read at its closing quote.
-            if (c == QLatin1Char('\'') && i + 1 < where.size() && where.at(i + 1) == QLatin1Char('\'')) {
-                buffer += c;
-                buffer += c;
-                ++i;
-                continue;
-            }
-            if (c == QLatin1Char('\''))
-                quoted = false;
+        if (inQuotes.at(i)) {
+            // Parentheses inside a quoted value are escaped so that they stay part of it.
             if (c == QLatin1Char('('))
                 buffer += QStringLiteral("\\28");
             else if (c == QLatin1Char(')'))
                 buffer += QStringLiteral("\\29");
             else
                 buffer += c;
+            continue;
+        }
+        if (c == QLatin1Char('\\')) {
+            buffer += c;
+            if (i + 1 < where.size())
+                buffer += where.at(++i);
             continue;
         }
         if (c == QLatin1Char(' ')) {
@@ -158,8 +139,6 @@ QStringList SqlToLdap::inOrder(const QString &where, const std::optional<AliasMa
             lastBlank = -1;
             tokens << QString(c);
         } else {
-            if (c == QLatin1Char('\'') && quoteMayOpen(buffer))
-                quoted = true;
             buffer += c;
         }
     }
