@@ -12,13 +12,17 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace ombrel::export_ {
 
 namespace {
 
-ldap::LDAPException refusal(const QString &text, const QString &serverMessage = QString())
+// A statement the import refuses before anything is sent: worded as the program's own
+// refusal, never as a server's reply.
+ldap::LDAPException refusal(const QString &text)
 {
-    return ldap::LDAPException::withMessage(1, text, serverMessage.isEmpty() ? text : serverMessage);
+    return ldap::LDAPException::refusedByProgram(text);
 }
 
 // Throws the refusal when the statement's parsed base (INSERT: the new entry's DN) is blank,
@@ -31,7 +35,9 @@ void requireDn(const QString &base, int lineNumber)
 
 ldap::LDAPException noRecord()
 {
-    return refusal(QStringLiteral("No record found please check sql statement"), QStringLiteral("No record found error"));
+    // A search was sent and found nothing: the reply keeps the form callers know.
+    return ldap::LDAPException::withMessage(1, QStringLiteral("No record found please check sql statement"),
+                                            QStringLiteral("No record found error"));
 }
 
 // Whether a changing statement names a scope that reaches below the entry it names, in any
@@ -60,7 +66,7 @@ QString SqlImportExecutor::noDnMessage(int lineNumber)
 }
 
 QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelBrowser> &browser,
-                                          const QString &statement, int lineNumber)
+                                          const QString &statement, int lineNumber, FileLines lines)
 {
     if (statement.isEmpty())
         return {};
@@ -68,8 +74,19 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
     const sql::SqlText::Statement read = sql::SqlText::readStatement(statement);
     const QString kind = read.kind;
     const bool update = kind.startsWith(QLatin1String("update"));
-    // Text after the controls clause is no part of the body: a WHERE there would be lost.
-    if (const QString refused = sql::SqlText::controlsClauseRefusal(read); !refused.isEmpty())
+    // Two statements that the file reader took for one (the first ended with ";" but no scope
+    // word): nothing of them runs, and the refusal names their lines.
+    if (read.joinedAt >= 0 && lines.first > 0) {
+        throw refusal(QStringLiteral("Lines %1 to %2 of the file were read as one statement: a statement there ends "
+                                     "with \";\" but no scope word, so the next one ran into it. Nothing of them was "
+                                     "run; end each UPDATE and DELETE with \"basescope;\". %3")
+                          .arg(lines.first)
+                          .arg(std::max(lines.last, lines.first))
+                          .arg(read.refusal));
+    }
+    // Text the grammar cannot read, and text after the controls clause (a WHERE there would
+    // be lost), are refused before anything is sent.
+    if (const QString refused = sql::SqlText::refusalOf(read); !refused.isEmpty())
         throw refusal(refused);
     if ((update || kind == QLatin1String("delete")) && reachesBelow(read))
         throw refusal(QStringLiteral("Only basescope is allowed"));
@@ -84,8 +101,7 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
         throw refusal(QStringLiteral("Select statements not allowed"));
     text = sql::SqlText::timeWordsInLowerCase(text);
     if (!update && kind != QLatin1String("insert") && kind != QLatin1String("delete"))
-        throw refusal(QStringLiteral("Only Update, Delete, Insert Statements allowed"),
-                      QStringLiteral("Select statements not allowed"));
+        throw refusal(QStringLiteral("Only Update, Delete, Insert Statements allowed"));
     if (!browser)
         throw ldap::LDAPException::withMessage(1, QStringLiteral("The connection is closed"));
     try {
@@ -140,6 +156,10 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
         if (e.getResultCode() == ldap::LDAPException::NO_SUCH_OBJECT && kind != QLatin1String("insert"))
             throw noRecord();
         throw;
+    } catch (const sql::SQLException &e) {
+        // The engine refused the text (its syntax, a value word, a time attribute) before
+        // anything was sent.
+        throw refusal(e.getMessage());
     } catch (const std::exception &e) {
         const QString message = util::messageOf(e);
         throw ldap::LDAPException::withMessage(1, message, message);

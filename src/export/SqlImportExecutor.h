@@ -19,14 +19,23 @@ namespace ombrel::export_ {
 // for. A failure of an INSERT or DELETE in the directory is thrown as the server gave it (its
 // result code, message and matched DN); every other refusal or failure is thrown as an
 // LDAPException of result code 1 whose message names the cause.
+// The lines of the file a statement was read from (0: not from a file).
+struct SqlFileLines
+{
+    int first = 0;
+    int last = 0;
+};
+
 class SqlImportExecutor
 {
 public:
     // lineNumber: the statement's line in its file, named in the refusal of a blank DN (0:
     // not known). Returns the DN of the entry the statement wrote: the one an INSERT added, a
     // DELETE removed or an UPDATE changed.
+    using FileLines = SqlFileLines;
+    // `lines`: named in the refusal of a row that holds two statements run together.
     static QString runSqlFromFile(const std::shared_ptr<browser::OmbrelBrowser> &browser, const QString &statement,
-                               int lineNumber = 0);
+                                  int lineNumber = 0, FileLines lines = FileLines());
     // The refusal of a statement without a DN.
     static QString noDnMessage(int lineNumber);
 };

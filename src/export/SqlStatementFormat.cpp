@@ -133,6 +133,32 @@ bool SqlStatementFormat::setsAValue(const ldap::LDAPEntry &entry)
     });
 }
 
+namespace {
+
+// The DN as a statement carries it: a parenthesis (which an INSERT would read as the start of
+// its column list) as its RFC 4514 hex escape, which the server reads as the same DN.
+QString dnInStatement(const QString &dn)
+{
+    QString out;
+    out.reserve(dn.size());
+    for (qsizetype i = 0; i < dn.size(); ++i) {
+        const QChar c = dn.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < dn.size()) {
+            out += c;
+            out += dn.at(++i);
+        } else if (c == QLatin1Char('(')) {
+            out += QStringLiteral("\\28");
+        } else if (c == QLatin1Char(')')) {
+            out += QStringLiteral("\\29");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 bool SqlStatementFormat::isSafeDN(const QString &dn)
 {
     static const QRegularExpression unsafe(
@@ -144,7 +170,7 @@ bool SqlStatementFormat::isSafeDN(const QString &dn)
 QString SqlStatementFormat::statement(Kind kind, const ldap::LDAPEntry &entry, const EditorOf &editorOf,
                                       const RequiredOf &requiredOf)
 {
-    const QString dn = entry.getDN();
+    const QString dn = dnInStatement(entry.getDN());
     const QList<Row> rows = kind == Kind::Delete ? QList<Row>() : rowsOf(entry, requiredOf);
     if (kind != Kind::Delete && rows.isEmpty())
         return QString();

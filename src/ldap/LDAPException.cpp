@@ -142,6 +142,13 @@ QString LDAPException::resultCodeToString(int resultCode)
     return QStringLiteral("Unknown error (%1)").arg(resultCode);
 }
 
+LDAPException LDAPException::refusedByProgram(const QString &message)
+{
+    LDAPException e(1);
+    e.setTexts(message, message + QLatin1Char('\n') + refusedByProgramText);
+    return e;
+}
+
 QString LDAPException::describe(const QString &message) const
 {
     // Users read this text (error details, import logs, mails): it names no class. The code

@@ -66,6 +66,13 @@ public:
     // A failure with a message of the program's own in place of the result code's text.
     static LDAPException withMessage(int resultCode, const QString &message,
                                      const QString &serverMessage = {});
+    // A refusal the program itself made before anything was sent (result code 1 for callers
+    // that branch on it): its full text is the message and that it was the program's refusal,
+    // with no server message and no result code's text.
+    static LDAPException refusedByProgram(const QString &message);
+    // The sentence that follows the message of such a refusal.
+    static inline const QString refusedByProgramText =
+        QStringLiteral("Refused by the program: nothing was sent to the server.");
 
     // The same failure as met on the server of a followed referral: result code, server
     // message and matched DN as they are, the message followed by " at the referred server "

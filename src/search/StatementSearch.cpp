@@ -26,13 +26,16 @@ StatementSearch::Prepared StatementSearch::prepare(const std::shared_ptr<ldap::L
     // The scope word (at the end, or before the controls clause) read as every road reads it.
     const sql::SqlText::Statement read = sql::SqlText::readStatement(statement);
     QString text = read.text.trimmed();
+    if (!read.refusal.isEmpty()) {
+        prepared.error = read.refusal;
+        return prepared;
+    }
     if (read.scope >= 0)
         scope = read.scope;
-    static const QRegularExpression countColumn(QStringLiteral("count.*\\(\\s*\\*\\s*\\)"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    if (const auto m = countColumn.match(text); m.hasMatch()) {
+    // The count column is read outside quotes only: a quoted value holding "(*)" is text.
+    if (const auto count = sql::SqlText::countColumn(text)) {
         prepared.count = true;
-        text.replace(m.capturedStart(), m.capturedLength(), QStringLiteral(" * "));
+        text.replace(count->first, count->second, QStringLiteral(" * "));
     }
     try {
         sql::JndiLdapConnection connection(session);

@@ -48,7 +48,7 @@ void JdbcLdapDelete::init(JndiLdapConnection *connection, const QString &sql)
     const qsizetype whereAt = SqlText::findKeyword(sql, QStringLiteral("where"), fromAt + 4);
     const std::optional<int> found = lookupScope(scopeText.isEmpty() ? defaultScopeName() : scopeText);
     if (!scopeText.isEmpty() && !found)
-        throw SQLException(QStringLiteral("Unrecognized Search Scope"));
+        throw SQLException(unknownScopeMessage(QStringLiteral("Unrecognized Search Scope"), scopeText));
     if (whereAt < 0) {
         from = sql.mid(fromAt + 4).trimmed();
         if (from.isEmpty())

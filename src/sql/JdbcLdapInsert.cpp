@@ -48,8 +48,9 @@ void JdbcLdapInsert::init(JndiLdapConnection *connection, const QString &text)
     if (items.size() > fields.size())
         throw SQLException(QStringLiteral("More values than columns"));
     for (int i = 0; i < items.size(); ++i) {
-        QString value = items.at(i).trimmed();
-        const bool quoted = SqlText::stripQuotes(value);
+        const SqlText::Value read = SqlText::readValue(items.at(i));
+        const QString value = read.text;
+        const bool quoted = read.quoted;
         if (!quoted && value.isEmpty())
             throw SQLException(QStringLiteral("Missing value for column ") + fields.at(i));
         if (value.isEmpty())

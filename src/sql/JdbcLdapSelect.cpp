@@ -92,7 +92,7 @@ void JdbcLdapSelect::parse(JndiLdapConnection *connection, const QString &sql)
     from = semi >= 0 ? fromText.mid(semi + 1).trimmed() : fromText;
     const std::optional<int> found = lookupScope(scopeName);
     if (!found)
-        throw SQLException(QStringLiteral("Scope not recognized"));
+        throw SQLException(unknownScopeMessage(QStringLiteral("Scope not recognized"), semi >= 0 ? scopeName : QString()));
     scope = *found;
     // A statement that stops after FROM names no search base: refused like any other
     // incomplete statement, never read as the connection's base (the whole directory is

@@ -42,6 +42,16 @@ QString JdbcLdapSqlAbs::defaultScopeName() const
     return con ? con->getScope().value_or(QString()) : QString();
 }
 
+QString JdbcLdapSqlAbs::unknownScopeMessage(const QString &message, const QString &written)
+{
+    if (written.trimmed().isEmpty())
+        return message;
+    return message + QStringLiteral(": \"%1\". Before the base the scope is written objectScope;, oneLevelScope; or "
+                                    "subTreeScope; in exactly these letters; the words basescope, onelevelscope and "
+                                    "subtreescope stand on their own.")
+                         .arg(written.trimmed());
+}
+
 QStringList JdbcLdapSqlAbs::explodeDN(const QString &text)
 {
     return SqlText::explodeDN(text);

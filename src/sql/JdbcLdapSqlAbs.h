@@ -78,6 +78,10 @@ protected:
     std::optional<int> lookupScope(const QString &name) const;
     // The connection's default scope name.
     QString defaultScopeName() const;
+    // The refusal of a scope name the engine does not know: `message` ("Unrecognized Search
+    // Scope", "Scope not recognized"), then, when a name was written, that name and what the
+    // engine reads in its place.
+    static QString unknownScopeMessage(const QString &message, const QString &written);
     // The WHERE text numbered and translated (without aliases); an empty text is an error.
     QString translateWhere(const QString &text, const std::optional<QMap<QString, QString>> &aliases);
     void makeArgs(int count);

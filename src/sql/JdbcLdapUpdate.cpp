@@ -36,7 +36,7 @@ void JdbcLdapUpdate::init(JndiLdapConnection *connection, const QString &sql)
     const QString scopeName = semi >= 0 ? baseText.left(semi).trimmed() : defaultScopeName();
     const std::optional<int> found = lookupScope(scopeName);
     if (!found)
-        throw SQLException(QStringLiteral("Unrecognized Search Scope"));
+        throw SQLException(unknownScopeMessage(QStringLiteral("Unrecognized Search Scope"), semi >= 0 ? scopeName : QString()));
     scope = *found;
     from = semi >= 0 ? baseText.mid(semi + 1).trimmed() : baseText;
 
@@ -50,8 +50,9 @@ void JdbcLdapUpdate::init(JndiLdapConnection *connection, const QString &sql)
         const QString name = item.left(eq).trimmed();
         if (name.isEmpty())
             throw SQLException(QStringLiteral("SET item without an attribute name: ") + item);
-        QString value = item.mid(eq + 1).trimmed();
-        const bool wasQuoted = SqlText::stripQuotes(value);
+        const SqlText::Value read = SqlText::readValue(item.mid(eq + 1));
+        const QString value = read.text;
+        const bool wasQuoted = read.quoted;
         if (!wasQuoted && value.isEmpty())
             throw SQLException(QStringLiteral("SET item without a value: ") + item);
         if (value.isEmpty())

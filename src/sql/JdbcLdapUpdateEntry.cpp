@@ -62,8 +62,9 @@ void JdbcLdapUpdateEntry::init(JndiLdapConnection *connection, const QString &sq
                 continue;
             }
             const QString name = item.left(eq).trimmed();
-            QString value = item.mid(eq + 1).trimmed();
-            const bool quoted = SqlText::stripQuotes(value);
+            const SqlText::Value read = SqlText::readValue(item.mid(eq + 1));
+            const QString value = read.text;
+            const bool quoted = read.quoted;
             if (!quoted && value.isEmpty())
                 throw SQLException(QStringLiteral("SET item without a value: ") + item);
             if (value.isEmpty())

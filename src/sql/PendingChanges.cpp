@@ -39,8 +39,9 @@ void applyPendingChange(const PendingChanges &changes, const QString &dn)
         changes.session->deleteEntry(dn, ldap::writeControls());
     else
         changes.session->modify(dn,
-                                changes.regenerate ? Update::regenerated(changes.modifications, changes.connectionName)
-                                                   : changes.modifications,
+                                changes.regenerate.contains(true)
+                                    ? Update::regenerated(changes.modifications, changes.regenerate, changes.connectionName)
+                                    : changes.modifications,
                                 ldap::writeControls());
 }
 

@@ -25,7 +25,7 @@ struct PendingChanges
     Kind kind = Kind::Modify;
     QList<table::AttributeDO> entries;
     QList<ldap::LDAPModification> modifications;
-    bool regenerate = false;
+    QList<bool> regenerate;  // per modification: its value is a word rendered for each entry
     QString connectionName;
     std::shared_ptr<ldap::LDAPConnection> session;
 

@@ -232,9 +232,10 @@ void SqlStatementRunner::runOne(const QString &statement, bool given, const QStr
     try {
         // One reading of the statement feeds its run, its question's count and its history.
         const SqlText::Statement read = SqlText::readStatement(statement);
-        // A change with text after its controls clause would lose that text (a WHERE among
-        // it): refused before anything is counted or sent.
-        if (const QString refusal = SqlText::controlsClauseRefusal(read); !refusal.isEmpty())
+        // Text the grammar cannot read (two statements, text after a quoted value, two
+        // scopes) and a change with text after its controls clause (a WHERE among it would be
+        // lost) are refused before anything is counted or sent.
+        if (const QString refusal = SqlText::refusalOf(read); !refusal.isEmpty())
             throw SQLException(refusal);
         m_scope = read.scope;
         const QString text = read.text;

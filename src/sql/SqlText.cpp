@@ -1,6 +1,7 @@
 #include "SqlText.h"
 
 #include "sql/SQLException.h"
+#include "sql/SqlTokens.h"
 
 #include <QRegularExpression>
 
@@ -16,43 +17,28 @@ bool isWordChar(QChar c)
            || c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('.');
 }
 
-bool isQuote(QChar c)
-{
-    return c == QLatin1Char('\'') || c == QLatin1Char('"');
-}
-
-// Walks the text, calling `visit` with every position outside quotes; stops when it answers
-// true. Returns whether the text ended inside a quote.
+// Walks the text, calling `visit` with every position outside quotes (as SqlTokens reads
+// them) that no backslash escapes; stops when it answers true. Returns whether the text ended
+// inside a quote.
 bool walk(const QString &text, qsizetype from, const std::function<bool(qsizetype)> &visit)
 {
-    QChar quote;
-    bool escaped = false;
+    const SqlTokens tokens(text);
+    qsizetype next = 0;  // the next token that may be a quoted value
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (escaped) {
-            escaped = false;
+        while (next < tokens.size() && tokens.at(next).end <= i)
+            ++next;
+        if (next < tokens.size() && tokens.at(next).kind == SqlToken::Kind::Quoted && tokens.at(next).at <= i) {
+            i = tokens.at(next).end - 1;
             continue;
         }
-        if (c == QLatin1Char('\\')) {
-            escaped = true;
-            continue;
-        }
-        if (!quote.isNull()) {
-            // A doubled quote inside a quoted value is one quote character, as in SQL.
-            if (c == quote && i + 1 < text.size() && text.at(i + 1) == quote)
-                ++i;
-            else if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (isQuote(c) && SqlText::quoteMayOpenAfter(text, i)) {
-            quote = c;
+        if (text.at(i) == QLatin1Char('\\')) {
+            ++i;
             continue;
         }
         if (i >= from && visit(i))
             return false;
     }
-    return !quote.isNull();
+    return tokens.unclosed();
 }
 
 } // namespace
@@ -145,17 +131,6 @@ QStringList SqlText::explodeDN(const QString &text)
     return items;
 }
 
-bool SqlText::stripQuotes(QString &value)
-{
-    if (value.size() >= 2 && isQuote(value.front()) && value.back() == value.front()) {
-        const QChar quote = value.front();
-        value = value.mid(1, value.size() - 2);
-        value.replace(QString(2, quote), QString(quote));
-        return true;
-    }
-    return false;
-}
-
 bool SqlText::standsInQuotes(const QString &value)
 {
     return !value.contains(QLatin1Char('\'')) && !value.contains(QLatin1Char('\\'));
@@ -164,18 +139,6 @@ bool SqlText::standsInQuotes(const QString &value)
 QString SqlText::emptyValueMessage(const QString &attribute, const QString &statement)
 {
     return QStringLiteral("Empty value for %1 in statement: %2").arg(attribute, statement.trimmed());
-}
-
-SqlText::ScopeWord SqlText::lastScopeWord(const QString &text)
-{
-    static const QRegularExpression lastWord(QStringLiteral("(?:^|[\\s'\")])(onelevelscope|subtreescope|basescope)[\\s;]*$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = lastWord.match(text);
-    if (!match.hasMatch())
-        return {};
-    const QString word = match.captured(1).toLower();
-    const int scope = word == QLatin1String("onelevelscope") ? 1 : word == QLatin1String("subtreescope") ? 2 : 0;
-    return {scope, match.capturedStart(1), match.capturedEnd(1)};
 }
 
 namespace {
@@ -200,16 +163,6 @@ QString withoutFinalSemicolons(QString text)
         }
     }
     return text;
-}
-
-// The text without its last scope word; the word's scope, or -1 when it ends with none.
-int takeLastScopeWord(QString &text)
-{
-    const SqlText::ScopeWord word = SqlText::lastScopeWord(text);
-    if (word.scope < 0)
-        return -1;
-    text = withoutFinalSemicolons(text.left(word.at));
-    return word.scope;
 }
 
 const QString kControlsKeyword = QStringLiteral("add ldapcontrols");
@@ -255,14 +208,141 @@ QString SqlText::kindOf(const QString &statement)
     return match.hasMatch() ? match.captured(1).toLower() : QString();
 }
 
+namespace {
+
+// The scope of a scope word as it stands in a statement ("basescope", "onelevelscope",
+// "subtreescope", any letter case); -1 for any other word.
+int scopeOfWord(const SqlToken &token)
+{
+    if (token.kind != SqlToken::Kind::Word)
+        return -1;
+    if (token.isWord(QLatin1String("basescope")))
+        return 0;
+    if (token.isWord(QLatin1String("onelevelscope")))
+        return 1;
+    if (token.isWord(QLatin1String("subtreescope")))
+        return 2;
+    return -1;
+}
+
+// Whether the ";" at i is the engine's scope prefix ("subTreeScope;ou=x"): a scope name
+// touching it before and a word touching it after.
+bool isScopePrefix(const SqlTokens &tokens, qsizetype i)
+{
+    return i > 0 && i + 1 < tokens.size() && tokens.touchesPrevious(i) && tokens.touchesPrevious(i + 1)
+           && tokens.at(i - 1).kind == SqlToken::Kind::Word && SqlText::scopeOfName(tokens.at(i - 1).text) >= 0
+           && !tokens.at(i + 1).isSymbol(';');
+}
+
+bool startsStatement(const SqlToken &token)
+{
+    return token.kind == SqlToken::Kind::Word && !SqlText::kindOf(token.text).isEmpty();
+}
+
+// The words that may follow a quoted value: list separators, the clause words after a value
+// and the controls clause.
+bool mayFollowQuote(const SqlToken &token)
+{
+    if (token.isSymbol(',') || token.isSymbol(')') || token.isSymbol(';'))
+        return true;
+    for (const char *word : {"where", "and", "or", "order", "do", "add"}) {
+        if (token.isWord(QLatin1String(word)))
+            return true;
+    }
+    return scopeOfWord(token) >= 0;
+}
+
+QString scopeNameOf(int scope)
+{
+    return scope == 0 ? QStringLiteral("basescope") : scope == 1 ? QStringLiteral("onelevelscope") : QStringLiteral("subtreescope");
+}
+
+// The grammar's refusal of a statement's tokens; empty when they may run. Sets joinedAt when a
+// second statement follows a ";".
+QString grammarRefusal(const SqlTokens &tokens, qsizetype &joinedAt)
+{
+    const QString &text = tokens.text();
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const SqlToken &token = tokens.at(i);
+        if (!token.isSymbol(';') || isScopePrefix(tokens, i))
+            continue;
+        qsizetype next = i + 1;
+        while (next < tokens.size() && (tokens.at(next).isSymbol(';') || scopeOfWord(tokens.at(next)) >= 0))
+            ++next;
+        if (next == tokens.size())
+            break;  // the final ";" (a scope word may stand after it)
+        const QString rest = text.mid(tokens.at(next).at).trimmed();
+        if (startsStatement(tokens.at(next))) {
+            joinedAt = tokens.at(next).at;
+            return QStringLiteral("Two statements in one text: the text after \";\" is another "
+                                  "statement, and nothing was run. The other statement: %1")
+                .arg(rest);
+        }
+        return QStringLiteral("Nothing may follow the \";\" that ends a statement; the statement was not run. "
+                              "Written after it: %1")
+            .arg(rest);
+    }
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const SqlToken &token = tokens.at(i);
+        if (token.kind != SqlToken::Kind::Quoted || i + 1 >= tokens.size() || mayFollowQuote(tokens.at(i + 1)))
+            continue;
+        qsizetype last = i + 1;
+        while (last + 1 < tokens.size() && !mayFollowQuote(tokens.at(last + 1)))
+            ++last;
+        const SqlToken &after = tokens.at(i + 1);
+        return SqlText::textAfterQuoteMessage(token.text, text.mid(after.at, tokens.at(last).end - after.at));
+    }
+    int scope = -1;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const int s = scopeOfWord(tokens.at(i));
+        if (s < 0 || (i + 1 < tokens.size() && isScopePrefix(tokens, i + 1)))
+            continue;
+        if (scope >= 0 && s != scope)
+            return QStringLiteral("The statement names two different scopes, %1 and %2; write one scope word. "
+                                  "The statement was not run.")
+                .arg(scopeNameOf(scope), scopeNameOf(s));
+        scope = s;
+    }
+    return {};
+}
+
+} // namespace
+
+QString SqlText::textAfterQuoteMessage(const QString &quoted, const QString &after)
+{
+    return QStringLiteral("Text after the quoted value %1 is no part of the statement; the statement was not run. "
+                          "Written after it: %2")
+        .arg(quoted, after.trimmed());
+}
+
 SqlText::Statement SqlText::readStatement(const QString &statement)
 {
     Statement read;
     read.typed = statement.trimmed();
-    QString text = withoutFinalSemicolons(read.typed);
-    read.scope = takeLastScopeWord(text);
-    if (read.scope >= 0)
-        read.scopePlace = ScopePlace::AtEnd;
+    const SqlTokens tokens(read.typed);
+    read.refusal = grammarRefusal(tokens, read.joinedAt);
+
+    // The scope words taken out wherever they stand outside quotes.
+    QString text;
+    qsizetype copied = 0;
+    QList<qsizetype> scopeAt;  // where each word stood in the text without them
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const SqlToken &token = tokens.at(i);
+        const int scope = scopeOfWord(token);
+        if (scope < 0 || (i + 1 < tokens.size() && isScopePrefix(tokens, i + 1)))
+            continue;
+        // The word goes with the blanks before it.
+        qsizetype from = token.at;
+        while (from > copied && read.typed.at(from - 1).isSpace())
+            --from;
+        text += read.typed.mid(copied, from - copied);
+        copied = token.end;
+        scopeAt << text.size();
+        if (read.scope < 0)
+            read.scope = scope;
+    }
+    text += read.typed.mid(copied);
+
     const Controls controls = splitControls(text);
     if (controls.identifiers) {
         read.identifiers = controls.identifiers;
@@ -270,18 +350,45 @@ SqlText::Statement SqlText::readStatement(const QString &statement)
         read.controlsClosed = controls.closed;
         const qsizetype at = findKeyword(text, kControlsKeyword);
         read.afterControls = withoutFinalSemicolons(text.mid(at + controls.clause.size())).trimmed();
-        QString before = withoutFinalSemicolons(text.left(at));
-        const int beforeScope = takeLastScopeWord(before);
-        read.scopeBeforeControls = beforeScope;
-        if (beforeScope >= 0 && read.scope < 0) {
-            read.scope = beforeScope;
-            read.scopePlace = ScopePlace::BeforeControls;
-        }
-        text = before;
+        if (!scopeAt.isEmpty() && scopeAt.first() <= at)
+            read.scopeBeforeControls = read.scope;
+        text = text.left(at);
     }
     read.text = withoutFinalSemicolons(text).trimmed();
     read.kind = kindOf(read.text);
     return read;
+}
+
+QString SqlText::refusalOf(const Statement &read)
+{
+    if (!read.refusal.isEmpty())
+        return read.refusal;
+    return controlsClauseRefusal(read);
+}
+
+SqlText::Value SqlText::readValue(const QString &written)
+{
+    const QString trimmed = written.trimmed();
+    const SqlTokens tokens(trimmed);
+    if (tokens.size() == 0 || tokens.at(0).kind != SqlToken::Kind::Quoted || tokens.at(0).at != 0)
+        return {trimmed, false};
+    const SqlToken &quoted = tokens.at(0);
+    if (!quoted.closed)
+        throw SQLException(QStringLiteral("Unclosed quote in statement"));
+    if (quoted.end < trimmed.size())
+        throw SQLException(textAfterQuoteMessage(quoted.text, trimmed.mid(quoted.end)));
+    return {quoted.value, true};
+}
+
+std::optional<std::pair<qsizetype, qsizetype>> SqlText::countColumn(const QString &statement)
+{
+    // The count column as the dialect writes it: the word count, anything, then "(*)".
+    static const QRegularExpression count(QStringLiteral("count.*\\(\\s*\\*\\s*\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = count.match(SqlTokens(statement).outsideQuotes());
+    if (!match.hasMatch())
+        return std::nullopt;
+    return std::make_pair(match.capturedStart(), match.capturedLength());
 }
 
 QString SqlText::controlsClauseRefusal(const Statement &read)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace ombrel::sql {
 
@@ -30,9 +31,21 @@ public:
     static QStringList explodeDN(const QString &text);
     // The first character of a value outside quotes at which a quote may open.
     static bool quoteMayOpenAfter(const QString &text, qsizetype position);
-    // Removes one matching pair of quotes (single or double) around the value, reading a
-    // doubled quote inside as one; tells whether it did.
-    static bool stripQuotes(QString &value);
+    // One value of a SET or VALUES list as written after "=" (or between commas): a value that
+    // starts with a quote ends at its closing quote and loses its quotes (`quoted` true);
+    // text after the closing quote is refused with SQLException naming it. A value without
+    // quotes is taken as written, trimmed.
+    struct Value
+    {
+        QString text;
+        bool quoted = false;
+    };
+    static Value readValue(const QString &written);
+    // The refusal of text written after a quoted value.
+    static QString textAfterQuoteMessage(const QString &quoted, const QString &after);
+    // Where a "count(...*...)" column stands outside quotes, as (position, length); nothing
+    // when the statement asks for no count. A value in quotes that holds "count (*)" is text.
+    static std::optional<std::pair<qsizetype, qsizetype>> countColumn(const QString &statement);
     // The refusal of a modifying statement whose value for the attribute is empty once its
     // quotes are gone: the directory takes no empty value, so the statement never reaches it.
     static QString emptyValueMessage(const QString &attribute, const QString &statement);
@@ -42,21 +55,6 @@ public:
     static bool standsInQuotes(const QString &value);
     // Position of the first occurrence of c outside quotes at or after `from`; -1 for none.
     static qsizetype indexOutsideQuotes(const QString &text, QChar c, qsizetype from = 0);
-
-    // The scope word of a statement, one rule for every road (the pane, reports, export
-    // wizards, saved tasks, audits, imports): only the statement's last word counts, standing
-    // after a blank, a closing quote or parenthesis (the statement files write "...'512'basescope")
-    // or alone, in any letter case, followed only by blanks and semicolons:
-    // "onelevelscope" 1, "subtreescope" 2, "basescope" 0. The same word elsewhere (inside a
-    // quoted value, a search base, a value like "uid=onelevelscope*") is text. The word is
-    // the text from `at` to `end`.
-    struct ScopeWord
-    {
-        int scope = -1;    // -1: the statement ends with no scope word
-        qsizetype at = -1;
-        qsizetype end = -1;
-    };
-    static ScopeWord lastScopeWord(const QString &text);
 
     // A statement's "add ldapcontrols('oid', "oid")" clause split off: the text before it and
     // the identifiers between its parentheses, quotes removed, each trimmed (nothing when the
@@ -71,35 +69,43 @@ public:
     };
     static Controls splitControls(const QString &statement);
 
-    // Where a statement's scope word stands.
-    enum class ScopePlace { None, AtEnd, BeforeControls };
-
     // The one record of a statement that every road works from (the pane's Run and the count
     // in its question, its export, the export wizard, a saved task's run, History and the SQL
-    // import). The scope word is read at the statement's end, or just before its controls
-    // clause ("... where cn=a onelevelscope add ldapcontrols(...)"); the word at the very end
-    // wins when both are written, and both are taken out. The controls clause is taken out
-    // outside quotes with what follows it (the clause ends a statement), and final semicolons. Text in quotes is a value
-    // wherever it stands: no scope word, controls clause or semicolon is read inside it.
+    // import), read from the statement's tokens (SqlTokens). A scope word ("basescope",
+    // "onelevelscope", "subtreescope", any letter case) is a word of its own outside quotes,
+    // wherever it stands, and is taken out; the engine's prefix form before a base
+    // ("subTreeScope;ou=x") is left to the engine. The controls clause is taken out outside
+    // quotes with what follows it (the clause ends a statement), and final semicolons. Text in
+    // quotes is a value wherever it stands: no scope word, controls clause or semicolon is read
+    // inside it. The text is refused (`refusal`) when it names two different scopes, when a
+    // quoted value is followed by anything but a comma, ")", WHERE, AND, OR, ORDER BY, DO, a
+    // scope word, the controls clause or the final ";", and when anything but scope words
+    // follows a ";" (two statements run together).
     struct Statement
     {
-        QString text;      // the body the parsers read: without scope word, controls, final ";"
+        QString text;      // the body the parsers read: without scope words, controls, final ";"
         int scope = -1;    // -1: no scope word
         std::optional<QStringList> identifiers;
         QString typed;     // the statement as given, outer blanks trimmed: what History keeps
         // The first word in lower case: "select", "insert", "update", "updateadd",
         // "updatereplace" or "delete"; empty for any other first word.
         QString kind;
-        ScopePlace scopePlace = ScopePlace::None;
-        // The word just before the controls clause, also when another word ends the statement.
+        // The scope of a word written before the controls clause (-1: none there).
         int scopeBeforeControls = -1;
         QString controls;  // the controls clause as written, empty for none
         bool controlsClosed = true;
         // What was written after the controls clause (trimmed, a final scope word and
         // semicolons taken out): no part of the body, so a WHERE there reads nowhere.
         QString afterControls;
+        // Why the text cannot run, naming what was written; empty when it can.
+        QString refusal;
+        // Where (in `typed`) a second statement starts after a ";", -1 for none.
+        qsizetype joinedAt = -1;
     };
     static Statement readStatement(const QString &statement);
+    // What refuses a statement before anything is counted or sent: its `refusal`, else the
+    // controls-clause refusal below. Empty when it may run.
+    static QString refusalOf(const Statement &read);
     // The refusal of a statement that changes entries (DELETE, UPDATE, UPDATEADD,
     // UPDATEREPLACE, INSERT) with text after its controls clause, or with a clause that never
     // closes (it runs to the end): that text is no part of the body, so a WHERE written there

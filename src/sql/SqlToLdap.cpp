@@ -3,10 +3,13 @@
 #include "util/LogCategories.h"
 
 #include "sql/SQLException.h"
+#include "sql/SqlText.h"
 #include "sql/SqlTimeContext.h"
+#include "sql/SqlTokens.h"
 #include "util/PasswordValueMasker.h"
 
 #include <QMutex>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -34,19 +37,6 @@ bool isKeyword(const QString &word)
            || word.compare(QLatin1String("OR"), Qt::CaseInsensitive) == 0
            || word.compare(QLatin1String("NOT"), Qt::CaseInsensitive) == 0
            || word.compare(QLatin1String("IS"), Qt::CaseInsensitive) == 0;
-}
-
-// A single quote opens a quoted value only where a value starts: at the start of a
-// condition, after an operator or after LIKE. Elsewhere (O'Brien) it is an ordinary letter.
-bool quoteMayOpen(const QString &buffer)
-{
-    const QString t = buffer.trimmed();
-    if (t.isEmpty())
-        return true;
-    const QChar last = t.back();
-    if (last == QLatin1Char('=') || last == QLatin1Char('<') || last == QLatin1Char('>') || last == QLatin1Char('~'))
-        return true;
-    return t.endsWith(QLatin1String(" like"), Qt::CaseInsensitive);
 }
 
 // Takes the buffer's last word as a keyword when it is one: the text before it becomes a
@@ -104,38 +94,34 @@ void SqlToLdap::setStatusListener(StatusListener listener)
 
 QStringList SqlToLdap::inOrder(const QString &where, const std::optional<AliasMap> &aliases) const
 {
+    // Where the quoted values stand, as the statement tokenizer reads them: inside one, no
+    // blank, keyword or parenthesis cuts the condition.
+    QList<bool> inQuotes(where.size(), false);
+    const SqlTokens read(where);
+    for (const SqlToken &token : read.tokens()) {
+        if (token.kind == SqlToken::Kind::Quoted)
+            for (qsizetype i = token.at; i < token.end; ++i)
+                inQuotes[i] = true;
+    }
     QStringList tokens;
     QString buffer;
     qsizetype lastBlank = -1;
-    bool quoted = false;
-    bool escaped = false;
     for (qsizetype i = 0; i < where.size(); ++i) {
         const QChar c = where.at(i);
-        if (escaped) {
-            buffer += c;
-            escaped = false;
-            continue;
-        }
-        if (c == QLatin1Char('\\')) {
-            buffer += c;
-            escaped = true;
-            continue;
-        }
-        if (quoted) {
-            // A doubled apostrophe inside a quoted value is one apostrophe of the value.
-            if (c == QLatin1Char('\'') && i + 1 < where.size() && where.at(i + 1) == QLatin1Char('\'')) {
-                buffer += c;
-                ++i;
-                continue;
-            }
-            if (c == QLatin1Char('\''))
-                quoted = false;
+        if (inQuotes.at(i)) {
+            // Parentheses inside a quoted value are escaped so that they stay part of it.
             if (c == QLatin1Char('('))
                 buffer += QStringLiteral("\\28");
             else if (c == QLatin1Char(')'))
                 buffer += QStringLiteral("\\29");
             else
                 buffer += c;
+            continue;
+        }
+        if (c == QLatin1Char('\\')) {
+            buffer += c;
+            if (i + 1 < where.size())
+                buffer += where.at(++i);
             continue;
         }
         if (c == QLatin1Char(' ')) {
@@ -153,8 +139,6 @@ QStringList SqlToLdap::inOrder(const QString &where, const std::optional<AliasMa
             lastBlank = -1;
             tokens << QString(c);
         } else {
-            if (c == QLatin1Char('\'') && quoteMayOpen(buffer))
-                quoted = true;
             buffer += c;
         }
     }
@@ -163,34 +147,11 @@ QStringList SqlToLdap::inOrder(const QString &where, const std::optional<AliasMa
     return tokens;
 }
 
-QString SqlToLdap::transformToFilter(const QString &condition, const std::optional<AliasMap> &aliases,
-                                    const QString &connectionName)
+namespace {
+
+// "%" is the wildcard; "\%" is a literal percent sign.
+QString withWildcards(const QString &text)
 {
-    QString text = condition.trimmed();
-    const qsizetype like = text.toLower().indexOf(QLatin1String(" like "));
-    if (like >= 0)
-        text.replace(like, 6, QStringLiteral("="));
-    bool unquoted = false;
-    if (text.startsWith(QLatin1Char('\''))) {
-        text.remove(0, 1);
-        unquoted = true;
-    }
-    const qsizetype eq = text.indexOf(QLatin1Char('='));
-    if (eq >= 0) {
-        const qsizetype q = text.indexOf(QLatin1Char('\''), eq);
-        // Only the quote that opens the value: blanks may stand between it and the "=".
-        if (q > 0 && text.at(q - 1) != QLatin1Char('\\') && text.mid(eq + 1, q - eq - 1).trimmed().isEmpty()) {
-            text.remove(eq + 1, q - eq);
-            unquoted = true;
-        }
-        if (aliases) {
-            const QString name = text.left(eq).trimmed();
-            const auto it = aliases->constFind(name);
-            if (it != aliases->constEnd())
-                text = it.value() + text.mid(eq);
-        }
-    }
-    // "%" is the wildcard; "\%" is a literal percent sign.
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -204,25 +165,62 @@ QString SqlToLdap::transformToFilter(const QString &condition, const std::option
             out += c;
         }
     }
-    text = out;
-    if (unquoted && text.endsWith(QLatin1Char('\'')) && !text.endsWith(QLatin1String("\\'")))
-        text.chop(1);
-    // A quoted value is text as written: a time word in quotes is no time.
-    if (!unquoted)
-        text = checkForTimeStampAttribute(text, connectionName);
-    for (const QString &op : operators) {
-        const qsizetype at = text.indexOf(op);
-        if (at < 0)
-            continue;
-        if (at > 0)
-            text = text.left(at).trimmed() + op + text.mid(at + op.size()).trimmed();
-        break;
+    return out;
+}
+
+} // namespace
+
+QString SqlToLdap::transformToFilter(const QString &condition, const std::optional<AliasMap> &aliases,
+                                    const QString &connectionName)
+{
+    const QString text = condition.trimmed();
+    // LIKE and the operators are read outside quotes only: a quoted value holding "!=", ">="
+    // or " like " is text.
+    const QString outside = SqlTokens(text).outsideQuotes();
+    QString op;
+    qsizetype opAt = -1;
+    qsizetype opLength = 0;
+    static const QRegularExpression like(QStringLiteral("\\slike\\s"), QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = like.match(outside); m.hasMatch()) {
+        op = QStringLiteral("=");
+        opAt = m.capturedStart();
+        opLength = m.capturedLength();
+    } else {
+        for (const QString &candidate : operators) {
+            const qsizetype at = outside.indexOf(candidate);
+            if (at >= 0) {
+                op = candidate;
+                opAt = at;
+                opLength = candidate.size();
+                break;
+            }
+        }
     }
-    if (text.contains(QLatin1String("!="))) {
-        text.replace(QLatin1String("!="), QLatin1String("="));
-        text = QStringLiteral("!(") + text + QLatin1Char(')');
+    if (opAt <= 0) {
+        // No comparison (a word before IS, NULL) or nothing before it: the text as written.
+        QString plain = text;
+        if (plain.startsWith(QLatin1Char('\'')))
+            plain.remove(0, 1);
+        plain = withWildcards(plain);
+        if (plain.endsWith(QLatin1Char('\'')) && !plain.endsWith(QLatin1String("\\'")))
+            plain.chop(1);
+        return checkForTimeStampAttribute(plain, connectionName);
     }
-    return text;
+    QString name = text.left(opAt).trimmed();
+    const SqlText::Value value = SqlText::readValue(text.mid(opAt + opLength));
+    if (op == QLatin1String("=") && aliases) {
+        const auto it = aliases->constFind(name);
+        if (it != aliases->constEnd())
+            name = it.value();
+    }
+    QString item = name + op + withWildcards(value.text);
+    // A quoted value is text as written: a time word in quotes is no time. A time word is
+    // resolved from the condition as written (its errors name it so).
+    if (!value.quoted && SqlTimeContext::holdsTimeWord(value.text))
+        item = checkForTimeStampAttribute(name + QLatin1Char(' ') + text.mid(opAt).trimmed(), connectionName);
+    if (op == QLatin1String("!="))
+        return QStringLiteral("!(") + name + QLatin1Char('=') + item.mid(name.size() + op.size()) + QLatin1Char(')');
+    return item;
 }
 
 QString SqlToLdap::checkForTimeStampAttribute(const QString &condition, const QString &connectionName)

@@ -13,8 +13,9 @@ namespace ombrel::sql {
 
 // Turns the text after WHERE into an LDAP filter (RFC 4515 string form).
 //
-// Hand-written in three steps: a quote-aware tokenizer cuts the text into keywords
-// (AND, OR, NOT, IS, NULL), parentheses and condition texts; each condition becomes one
+// Hand-written in three steps: the text is cut into keywords (AND, OR, NOT, IS, NULL),
+// parentheses and condition texts, outside the quoted values that the statement tokenizer
+// (SqlTokens) finds; each condition becomes one
 // filter item (quotes, LIKE and "%", aliases, "!=", relative time values); an operator-
 // precedence pass (NOT binds tighter than AND, AND tighter than OR, parentheses group)
 // builds the Node tree that is written out. Keywords count only as whole words outside

@@ -2,6 +2,8 @@
 
 #include "sql/SqlText.h"
 
+#include <QRegularExpression>
+
 namespace ombrel::sql {
 
 using browser::OmbrelAttribute;
@@ -72,8 +74,11 @@ QString StatementCopy::valueForm(const OmbrelAttribute &row, const Context &cont
     // Otherwise the text is the value (the bytes of a text row may hold a readable date).
     if (described || !isPlain(value))
         return base64(value.toUtf8());
-    if (row.getAttributeType().compare(QLatin1String("Integer"), Qt::CaseInsensitive) == 0
-        || row.getAttributeType().compare(QLatin1String("Counter"), Qt::CaseInsensitive) == 0)
+    // A number stands bare; any other text in quotes, where no word of the dialect is read.
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+$"));
+    if ((row.getAttributeType().compare(QLatin1String("Integer"), Qt::CaseInsensitive) == 0
+         || row.getAttributeType().compare(QLatin1String("Counter"), Qt::CaseInsensitive) == 0)
+        && number.match(value).hasMatch())
         return value;
     return QLatin1Char('\'') + value + QLatin1Char('\'');
 }

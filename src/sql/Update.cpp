@@ -123,17 +123,14 @@ std::optional<QString> Update::replaceWithRandom(const QString &name, const std:
 }
 
 QList<ldap::LDAPModification> Update::regenerated(const QList<ldap::LDAPModification> &modifications,
-                                                  const QString &connectionName)
+                                                  const QList<bool> &regenerate, const QString &connectionName)
 {
     QList<ldap::LDAPModification> cloneMods;
-    for (const ldap::LDAPModification &m : modifications) {
-        const QString name = m.getAttribute().getName();
-        const QString first = m.getAttribute().getStringValue();
-        const QString trimmed = first.trimmed();
-        if (m.getAttribute().size() > 0
-            && (trimmed.startsWith(randomAlphabets) || trimmed.startsWith(randomNumbers)
-                || SqlTimeContext::holdsTimeWord(first))) {
-            const std::optional<QString> value = replaceWithRandom(name, first, connectionName);
+    for (qsizetype i = 0; i < modifications.size(); ++i) {
+        const ldap::LDAPModification &m = modifications.at(i);
+        if (regenerate.value(i, false) && m.getAttribute().size() > 0) {
+            const QString name = m.getAttribute().getName();
+            const std::optional<QString> value = replaceWithRandom(name, m.getAttribute().getStringValue(), connectionName);
             cloneMods << ldap::LDAPModification(m.getOp(), value ? ldap::LDAPAttribute(name, *value)
                                                                  : ldap::LDAPAttribute(name));
         } else {
@@ -144,14 +141,14 @@ QList<ldap::LDAPModification> Update::regenerated(const QList<ldap::LDAPModifica
 }
 
 void Update::processRecordsForFile(const QStringList &dns, ldap::LDAPConnection &session,
-                                   const QList<ldap::LDAPModification> &modifications, bool regenerate,
-                                   const QString &connectionName)
+                                   const QList<ldap::LDAPModification> &modifications,
+                                   const QList<bool> &regenerate, const QString &connectionName)
 {
     QStringList applied;
     for (const QString &dn : dns) {
         try {
             // A referral object found is changed itself, never the entry its referral names.
-            session.modify(dn, regenerate ? regenerated(modifications, connectionName) : modifications,
+            session.modify(dn, regenerate.contains(true) ? regenerated(modifications, regenerate, connectionName) : modifications,
                            ldap::writeControls());
         } catch (const ldap::LDAPException &e) {
             SQLNamingException error(e);
@@ -164,8 +161,8 @@ void Update::processRecordsForFile(const QStringList &dns, ldap::LDAPConnection 
 }
 
 int Update::findAndHandOn(JdbcLdapUpdate &statement, int scope, int limit, bool useScope, const QString &historyText,
-                          bool forFile, const QList<ldap::LDAPModification> &modifications, bool regenerate,
-                          const QString &connectionName)
+                          bool forFile, const QList<ldap::LDAPModification> &modifications,
+                          const QList<bool> &regenerate, const QString &connectionName)
 {
     auto results = useScope ? RetrieveResults::searchUpInsJldap(statement, scope, limit)
                             : RetrieveResults::searchUpInsJldap(statement);
@@ -198,38 +195,45 @@ int Update::doUpdateJldap(JdbcLdapUpdate &statement, int scope, const QString &s
     const QList<std::optional<QString>> values = statement.getVals();
     const QList<bool> quoted = statement.getQuoted();
     QList<ldap::LDAPModification> modifications;
+    QList<bool> regenerate;  // one flag per modification
     QStringList seen;
-    bool regenerate = false;
     for (int i = 0; i < names.size(); ++i) {
         const QString &n = names.at(i);
         const std::optional<QString> &v = values.value(i);
-        if (ifContainsRandom(n, v, connectionName))
-            regenerate = true;
         const bool isQuoted = quoted.value(i, false);
+        // A quoted value is text as written: only a bare one is a random or time word.
+        const bool word = !isQuoted && ifContainsRandom(n, v, connectionName);
+        const auto add = [&](const ldap::LDAPModification &m, bool rendered) {
+            modifications << m;
+            regenerate << rendered;
+        };
         if (code == ldap::LDAPModification::REPLACE) {
             if (!seen.contains(n)) {
                 if (!v || (!isQuoted && *v == QLatin1String("null")))
-                    modifications << ldap::LDAPModification(ldap::LDAPModification::DELETE, ldap::LDAPAttribute(n));
+                    add(ldap::LDAPModification(ldap::LDAPModification::DELETE, ldap::LDAPAttribute(n)), false);
                 else
-                    modifications << ldap::LDAPModification(ldap::LDAPModification::REPLACE, valueAttribute(n, *v, isQuoted));
+                    add(ldap::LDAPModification(ldap::LDAPModification::REPLACE, valueAttribute(n, *v, isQuoted)), word);
                 seen << n;
             } else if (auto replaced = std::find_if(modifications.begin(), modifications.end(),
                                                     [&](const ldap::LDAPModification &m) {
                                                         return m.op == ldap::LDAPModification::REPLACE
                                                                && m.attribute.getName() == n;
                                                     });
-                       replaced != modifications.end()) {
+                       replaced != modifications.end() && !word && !regenerate.at(replaced - modifications.begin())) {
                 // Every value of a name goes into its one replace: a server that checks each
                 // change on its own (Active Directory's objectClass) never sees the attribute
-                // left with the first value alone.
+                // left with the first value alone. A value rendered per entry keeps a
+                // modification of its own.
                 const ldap::LDAPAttribute more = valueAttribute(n, v.value_or(QString()), isQuoted);
                 for (const QByteArray &value : more.getByteValueArray())
                     replaced->attribute.addValue(value);
             } else {
-                modifications << ldap::LDAPModification(ldap::LDAPModification::ADD, valueAttribute(n, v.value_or(QString()), isQuoted));
+                add(ldap::LDAPModification(ldap::LDAPModification::ADD, valueAttribute(n, v.value_or(QString()), isQuoted)),
+                    word);
             }
         } else if (code == ldap::LDAPModification::ADD || code == ldap::LDAPModification::DELETE) {
-            modifications << ldap::LDAPModification(ldap::LDAPModification::Op(code), valueAttribute(n, v.value_or(QString()), isQuoted));
+            add(ldap::LDAPModification(ldap::LDAPModification::Op(code), valueAttribute(n, v.value_or(QString()), isQuoted)),
+                word);
         } else {
             throw SQLException(QStringLiteral("Unknown modification code: ") + QString::number(code));
         }
@@ -245,13 +249,12 @@ int Update::doUpdateJldap(JdbcLdapUpdate &statement, const QString &connectionNa
     const QStringList names = statement.getFields();
     const QList<std::optional<QString>> values = statement.getVals();
     QList<ldap::LDAPModification> modifications;
-    bool regenerate = false;
+    QList<bool> regenerate;
     for (int i = 0; i < names.size(); ++i) {
-        if (ifContainsRandom(names.at(i), values.value(i), connectionName))
-            regenerate = true;
+        const bool isQuoted = statement.getQuoted().value(i, false);
+        regenerate << (!isQuoted && ifContainsRandom(names.at(i), values.value(i), connectionName));
         modifications << ldap::LDAPModification(ldap::LDAPModification::REPLACE,
-                                                valueAttribute(names.at(i), values.value(i).value_or(QString()),
-                                                               statement.getQuoted().value(i, false)));
+                                                valueAttribute(names.at(i), values.value(i).value_or(QString()), isQuoted));
     }
     auto results = RetrieveResults::searchUpInsJldap(statement);
     const QStringList dns = foundDns(*results);
@@ -282,14 +285,17 @@ int Update::doUpdateReplaceJldap(JdbcLdapUpdate &statement, int scope, const QSt
                            + kReplaceExample);
     }
     const QString old = part.mid(part.indexOf(QLatin1Char('=')) + 1);
+    const bool word = !vQuoted && ifContainsRandom(n, v, connectionName);
     QList<ldap::LDAPModification> modifications;
+    QList<bool> regenerate;
     if (sqlText.contains(QLatin1String("IS NULL")) || sqlText.contains(QLatin1String("IS NOT NULL"))) {
         modifications << ldap::LDAPModification(ldap::LDAPModification::REPLACE, valueAttribute(n, v, vQuoted));
+        regenerate << word;
     } else {
         modifications << ldap::LDAPModification(ldap::LDAPModification::DELETE, ldap::LDAPAttribute(n, old));
         modifications << ldap::LDAPModification(ldap::LDAPModification::ADD, valueAttribute(n, v, vQuoted));
+        regenerate << false << word;
     }
-    const bool regenerate = ifContainsRandom(n, v, connectionName);
     const QString history = sqlText.isNull() ? sqlText : sqlText.trimmed();
     return findAndHandOn(statement, scope, limit, true, history, false, modifications, regenerate, connectionName);
 }

@@ -34,13 +34,15 @@ public:
                              const QString &connectionName);
 
     // Applies the modifications to each DN in order; the first refusal ends the run with a
-    // SQLNamingException that names the entry and the entries changed before it.
+    // SQLNamingException that names the entry and the entries changed before it. `regenerate`
+    // tells per modification whether its value is a random or time word, rendered per entry.
     static void processRecordsForFile(const QStringList &dns, ldap::LDAPConnection &session,
-                                      const QList<ldap::LDAPModification> &modifications, bool regenerate,
-                                      const QString &connectionName);
+                                      const QList<ldap::LDAPModification> &modifications,
+                                      const QList<bool> &regenerate, const QString &connectionName);
 
     // Whether the value holds a random or time keyword (and it is valid); throws SQLException
     // with the engine's "Syntax Error: ..." or "Not a correct syntax..." message otherwise.
+    // Only a value written without quotes is asked: a quoted value is text as written.
     static bool ifContainsRandom(const QString &name, const std::optional<QString> &value,
                                  const QString &connectionName);
     static bool checkForTimeStampAttribute(const QString &value, const std::optional<QString> &name,
@@ -48,9 +50,10 @@ public:
     // The value to write for one entry: a fresh random text or the time computed now.
     static std::optional<QString> replaceWithRandom(const QString &name, const std::optional<QString> &value,
                                                     const QString &connectionName);
-    // The modifications with their random and time values rendered for one entry.
+    // The modifications with their random and time values rendered for one entry: those whose
+    // flag in `regenerate` is set.
     static QList<ldap::LDAPModification> regenerated(const QList<ldap::LDAPModification> &modifications,
-                                                     const QString &connectionName);
+                                                     const QList<bool> &regenerate, const QString &connectionName);
 
     // The changes waiting for confirmation (workbench road).
     const PendingChanges &getPending() const { return pending; }
@@ -61,8 +64,8 @@ public:
 
 private:
     int findAndHandOn(JdbcLdapUpdate &statement, int scope, int limit, bool useScope, const QString &historyText,
-                      bool forFile, const QList<ldap::LDAPModification> &modifications, bool regenerate,
-                      const QString &connectionName);
+                      bool forFile, const QList<ldap::LDAPModification> &modifications,
+                      const QList<bool> &regenerate, const QString &connectionName);
 
     PendingChanges pending;
 };

@@ -58,7 +58,7 @@ int UpdateEntry::doUpdateEntryJldap(JdbcLdapUpdateEntry &statement)
     } catch (const ldap::LDAPException &e) {
         throw SQLNamingException(e);
     }
-    Update::processRecordsForFile(dns, *session, modifications, false, QString());
+    Update::processRecordsForFile(dns, *session, modifications, {}, QString());
     return int(dns.size());
 }
 

@@ -48,7 +48,9 @@ QList<sql::table::AttributeDO> SqlFileReader::readLines(const QString &fileName,
 
     QString buffer;
     bool update = false, insert = false, remove = false, started = false;
-    for (const QString &line : std::as_const(lines)) {
+    int firstLine = 0;
+    for (qsizetype number = 1; number <= lines.size(); ++number) {
+        const QString &line = lines.at(number - 1);
         if (line.startsWith(QLatin1String("//")))
             continue;
         const QString lower = line.toLower();
@@ -70,7 +72,9 @@ QList<sql::table::AttributeDO> SqlFileReader::readLines(const QString &fileName,
                           || (insert && lower.endsWith(QLatin1Char(';')));
         // The lines of one statement are joined with their line breaks: a value or a word
         // that ends one line never runs into the next.
-        const auto append = [&buffer](const QString &text) {
+        const auto append = [&](const QString &text) {
+            if (firstLine == 0)
+                firstLine = int(number);
             if (!buffer.isEmpty())
                 buffer += QLatin1Char('\n');
             buffer += text;
@@ -85,8 +89,10 @@ QList<sql::table::AttributeDO> SqlFileReader::readLines(const QString &fileName,
                                                                                : QStringLiteral("INSERT"));
             row.setLineNumber(int(rows.size()) + 1);
             row.setSelected(true);
+            row.setFileLines(firstLine, int(number));
             rows.append(row);
             buffer.clear();
+            firstLine = 0;
             update = insert = remove = started = false;
         } else if (started) {
             append(line);

@@ -521,10 +521,16 @@ private Q_SLOTS:
         QTest::newRow("before a controls clause")
             << "delete from ou=Sql,dc=example,dc=com where cn=* onelevelscope add ldapcontrols('1.2.3')"
             << "Only basescope is allowed";
+        // Two different scope words are refused naming both, whichever stands last.
         QTest::newRow("before a controls clause, base at the end")
             << "delete from ou=Sql,dc=example,dc=com where cn=* subtreescope add ldapcontrols('1.2.3') basescope;"
-            << "Only basescope is allowed";
-        QTest::newRow("group-by") << "update cn=t0,ou=Sql,dc=example,dc=com set sn='x' group by sn basescope;" << "Group by Not allowed";
+            << "The statement names two different scopes, subtreescope and basescope; write one scope word. The "
+               "statement was not run.";
+        QTest::newRow("group-by") << "update cn=t0,ou=Sql,dc=example,dc=com set sn=x group by sn basescope;" << "Group by Not allowed";
+        QTest::newRow("group-by after a quoted value")
+            << "update cn=t0,ou=Sql,dc=example,dc=com set sn='x' group by sn basescope;"
+            << "Text after the quoted value 'x' is no part of the statement; the statement was not run. Written after "
+               "it: group by sn";
         QTest::newRow("having") << "update cn=t0,ou=Sql,dc=example,dc=com set sn='having' basescope;" << "Having Not allowed";
         QTest::newRow("select") << "select cn from ou=Sql,dc=example,dc=com" << "Select statements not allowed";
         QTest::newRow("SELECT") << "SELECT cn from ou=Sql,dc=example,dc=com" << "Only Update, Delete, Insert Statements allowed";
@@ -548,6 +554,10 @@ private Q_SLOTS:
         } catch (const ldap::LDAPException &e) {
             QCOMPARE(e.getResultCode(), 1);
             QCOMPARE(e.message(), message);
+            // What the program refused before sending anything says so, worded as no reply of
+            // a server; only a search that found nothing keeps the server's form.
+            if (!message.startsWith(QLatin1String("No record found")))
+                QCOMPARE(e.fullText(), message + QLatin1Char('\n') + ldap::LDAPException::refusedByProgramText);
         }
         QCOMPARE(ldapsearchLdif(QStringLiteral("ou=Sql,dc=example,dc=com")), before);
     }

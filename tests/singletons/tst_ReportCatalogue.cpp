@@ -8,6 +8,7 @@
 #include "singletons/ReportCatalogue.h"
 #include "singletons/SchemaSingleton.h"
 #include "SettingsHome.h"
+#include "sql/SqlText.h"
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
@@ -286,6 +287,21 @@ private Q_SLOTS:
         QVERIFY2(row, qPrintable(name));
         QCOMPARE(row->tabName, tabName);
         QCOMPARE(ReportCatalogue::createStatement(*row, row->querySecondPart, QStringLiteral("<base>")), statement);
+    }
+
+    // Every statement of the catalogue, in every variant, reads through the statement grammar
+    // without a refusal: its quoted values, clause words and scope words as the grammar reads
+    // them.
+    void everyStatementReads()
+    {
+        for (const Variant v : {Ldap, LdapReports, Ad, AdReportsTwoDcs, AdReportsThreeDcs}) {
+            for (const SQLQueryDO &row : build(v)) {
+                const QString statement =
+                    ReportCatalogue::createStatement(row, QStringLiteral("cn"), QStringLiteral("ou=a,dc=example,dc=com"));
+                const QString refusal = ombrel::sql::SqlText::refusalOf(ombrel::sql::SqlText::readStatement(statement));
+                QVERIFY2(refusal.isEmpty(), qPrintable(statement + QStringLiteral(" -> ") + refusal));
+            }
+        }
     }
 
     void rowsOnlySomeMenusHave()

@@ -247,7 +247,7 @@ private Q_SLOTS:
     // A random value is worked out for each entry on its own.
     void randomValuesPerEntry()
     {
-        run(QStringLiteral("update ou=Chg,dc=example,dc=com set description='RandomNumbers12' where cn=*"), 2,
+        run(QStringLiteral("update ou=Chg,dc=example,dc=com set description=RandomNumbers12 where cn=*"), 2,
             [&](SqlUpdateReturnDialog *d) {
                 d->button(QStringLiteral("Yes"))->click();
                 QPushButton *skipAll = d->button(QStringLiteral("Skip All Errors"));

@@ -565,6 +565,23 @@ private Q_SLOTS:
         }
         QCOMPARE(seen.size(), 4);
 
+        // Only a value without quotes is a word: beside a rendered word, quoted words (a
+        // malformed one too) are written as the text they are.
+        JdbcLdapUpdate mixed;
+        mixed.init(con.get(), QStringLiteral("update ou=Rnd set description=RandomNumbers6, description='RandomNumbers5', "
+                                             "carLicense='RandomAlphabetsX', carLicense='currentTimeStamp' where cn=t*"));
+        QCOMPARE(mixed.executeUpdate(2, mixed.getSqlStore().getSQL(), 0, 2, true, QString()), 1);
+        for (int i = 0; i < 4; ++i) {
+            const QString dn = QStringLiteral("cn=t%1,ou=Rnd,dc=example,dc=com").arg(i);
+            QStringList v = values(dn, QStringLiteral("description"));
+            QCOMPARE(v.size(), 2);
+            QVERIFY(v.removeAll(QStringLiteral("RandomNumbers5")) == 1);
+            QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]{6}$")).match(v.first()).hasMatch(), qPrintable(v.first()));
+            QStringList cars = values(dn, QStringLiteral("carLicense"));
+            cars.sort();
+            QCOMPARE(cars, (QStringList{"RandomAlphabetsX", "currentTimeStamp"}));
+        }
+
         QCOMPARE(errorOf([&] {
                      JdbcLdapUpdate bad;
                      bad.init(con.get(), QStringLiteral("update ou=Rnd set userPassword=RandomAlphabetsX"));

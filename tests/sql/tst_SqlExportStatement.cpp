@@ -38,9 +38,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("controls");
         QTest::addColumn<bool>("showHighest");
 
-        // Only the last word is a scope word.
-        QTest::newRow("both scope words") << "select cn from o=x where cn=a subtreescope basescope" << 0
-                                          << "subtreescope" << "basescope" << QStringList() << false;
+        // One scope word written twice is that scope; two different ones are refused (below).
+        QTest::newRow("one scope word twice") << "select cn from o=x where cn=a basescope BASESCOPE" << 0
+                                              << "cn=a" << "BASESCOPE" << QStringList() << false;
         QTest::newRow("glued scope word") << "select cn from o=x where cn=xsubtreescope" << -1 << "xsubtreescope"
                                           << "" << QStringList() << false;
         QTest::newRow("no scope word") << "select cn from o=x where cn=a" << -1 << "cn=a" << "" << QStringList()
@@ -88,6 +88,21 @@ private Q_SLOTS:
             QFAIL("no failure");
         } catch (const sql::SQLException &e) {
             QCOMPARE(e.getMessage(), QStringLiteral("Statemet must be select statement"));
+        }
+        // The grammar's refusals hold on the export page too, before anything is searched.
+        try {
+            SQLExportPage::prepareStatement(QStringLiteral("select cn from o=x where cn=a subtreescope basescope"));
+            QFAIL("no failure");
+        } catch (const sql::SQLException &e) {
+            QCOMPARE(e.getMessage(), QStringLiteral("The statement names two different scopes, subtreescope and "
+                                                    "basescope; write one scope word. The statement was not run."));
+        }
+        try {
+            SQLExportPage::prepareStatement(QStringLiteral("select cn from o=x where sn='a' b onelevelscope"));
+            QFAIL("no failure");
+        } catch (const sql::SQLException &e) {
+            QCOMPARE(e.getMessage(), QStringLiteral("Text after the quoted value 'a' is no part of the statement; the "
+                                                    "statement was not run. Written after it: b"));
         }
         // A clause without its closing parenthesis fails instead of guessing the OIDs.
         QVERIFY_THROWS_EXCEPTION(sql::SQLException,

@@ -226,9 +226,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("message");
-        QTest::newRow("select-scope") << "select cn from subtreescope;dc=x" << "Scope not recognized";
-        QTest::newRow("delete-scope") << "delete subtreescope from ou=x where cn=a" << "Unrecognized Search Scope";
-        QTest::newRow("update-scope") << "update SUBTREESCOPE;ou=x set cn=a" << "Unrecognized Search Scope";
+        // A scope name the engine does not know is named, with what the engine reads instead.
+        const QString hint = QStringLiteral(
+            ". Before the base the scope is written objectScope;, oneLevelScope; or subTreeScope; in exactly these "
+            "letters; the words basescope, onelevelscope and subtreescope stand on their own.");
+        QTest::newRow("select-scope") << "select cn from subtreescope;dc=x"
+                                      << "Scope not recognized: \"subtreescope\"" + hint;
+        QTest::newRow("delete-scope") << "delete subtreescope from ou=x where cn=a"
+                                      << "Unrecognized Search Scope: \"subtreescope\"" + hint;
+        QTest::newRow("update-scope") << "update SUBTREESCOPE;ou=x set cn=a"
+                                      << "Unrecognized Search Scope: \"SUBTREESCOPE\"" + hint;
         QTest::newRow("merge") << "merge into x" << "Opperation not suported";
         QTest::newRow("no-from") << "select cn" << "Missing FROM";
         // Nothing after FROM is no search base (never the connection's base).
@@ -240,6 +247,15 @@ private Q_SLOTS:
         QTest::newRow("set-without-eq") << "update ou=x set cn" << "SET item without '=': cn";
         QTest::newRow("set-without-value") << "update ou=x set cn=" << "SET item without a value: cn=";
         QTest::newRow("unclosed-quote") << "update ou=x set cn='a where cn=b" << "Unclosed quote in statement";
+        // A quoted value ends at its closing quote: text after it is refused, naming it.
+        const QString afterQuote = QStringLiteral(
+            "Text after the quoted value %1 is no part of the statement; the statement was not run. Written after it: %2");
+        QTest::newRow("update-text-after-quote") << "update ou=x set description='z2' basescope" << afterQuote.arg("'z2'", "basescope");
+        QTest::newRow("insert-text-after-quote") << "insert into cn=a,ou=x (cn, sn) values ('a' b, 'c')"
+                                                 << afterQuote.arg("'a'", "b");
+        QTest::newRow("update-entry-text-after-quote") << "update entry ou=x do add set description='a'b"
+                                                       << afterQuote.arg("'a'", "b");
+        QTest::newRow("where-text-after-quote") << "select cn from ou=x where cn='a' b" << afterQuote.arg("'a'", "b");
         QTest::newRow("more-values") << "insert into cn,ou=x (cn) values ('a', 'b')" << "More values than columns";
         QTest::newRow("no-do") << "update entry ou=x set cn=a" << "Missing DO";
         QTest::newRow("bad-command") << "update entry ou=x do merge set cn=a" << "Unknown UPDATE ENTRY command: merge";

@@ -101,12 +101,19 @@ private Q_SLOTS:
         QTest::newRow("no word, semicolon") << "select * from ou=a ;" << "select * from ou=a" << -1 << "-" << "select";
         QTest::newRow("capitals at the end") << "select cn from ou=a BaseScope" << "select cn from ou=a" << 0 << "-"
                                              << "select";
-        // Only the last word is a scope word: anywhere else the word is text.
-        QTest::newRow("in the middle is text") << "select cn from BaseScope ou=a" << "select cn from BaseScope ou=a" << -1
-                                               << "-" << "select";
-        QTest::newRow("the last of two")
-            << "select * from ou=a onelevelscope subtreescope" << "select * from ou=a onelevelscope" << 2 << "-"
-            << "select";
+        // A scope word outside quotes is one wherever it stands, with the blanks before it.
+        QTest::newRow("before the base") << "select cn from BaseScope ou=a" << "select cn from ou=a" << 0 << "-"
+                                         << "select";
+        QTest::newRow("in a set list") << "update ou=a set description='z2' basescope where description=orig"
+                                       << "update ou=a set description='z2' where description=orig" << 0 << "-"
+                                       << "update";
+        QTest::newRow("between delete and from") << "delete onelevelscope from ou=a where cn=x"
+                                                 << "delete from ou=a where cn=x" << 1 << "-" << "delete";
+        QTest::newRow("the same word twice")
+            << "select * from ou=a onelevelscope OneLevelScope" << "select * from ou=a" << 1 << "-" << "select";
+        QTest::newRow("the engine's prefix stays")
+            << "update subTreeScope;ou=a set description='x'" << "update subTreeScope;ou=a set description='x'" << -1
+            << "-" << "update";
         QTest::newRow("inside a quoted value") << "select * from ou=a where description='basescope test'"
                                                << "select * from ou=a where description='basescope test'" << -1 << "-"
                                                << "select";
@@ -149,6 +156,58 @@ private Q_SLOTS:
         QCOMPARE(read.identifiers ? read.identifiers->join(QLatin1Char('|')) : QStringLiteral("-"), controls);
         QCOMPARE(read.kind, kind);
         QCOMPARE(read.typed, statement.trimmed());
+    }
+
+    // One grammar refuses, naming what was written: two different scope words, text after a
+    // quoted value, a second statement after ";" and text after the final ";". What the
+    // grammar reads (a scope word after a closing quote, the engine's scope prefix, clause
+    // words after quoted values, lists of quoted values) is not refused.
+    void grammarRefusals_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("refusal");  // empty: not refused
+        const QString afterQuote = QStringLiteral(
+            "Text after the quoted value %1 is no part of the statement; the statement was not run. Written after it: %2");
+        QTest::newRow("two scope words")
+            << "update ou=A set description='y4' onelevelscope basescope"
+            << "The statement names two different scopes, onelevelscope and basescope; write one scope word. The "
+               "statement was not run.";
+        QTest::newRow("two scope words, capitals, apart")
+            << "SELECT cn FROM SubTreeScope ou=a WHERE cn=x BASESCOPE"
+            << "The statement names two different scopes, subtreescope and basescope; write one scope word. The "
+               "statement was not run.";
+        QTest::newRow("text after a quoted value") << "update ou=A set description='z2' junk where cn=x"
+                                                   << afterQuote.arg("'z2'", "junk");
+        QTest::newRow("text after a quoted value in a where")
+            << "select cn from ou=a where sn='O'Brien'" << afterQuote.arg("'O'", "Brien'");
+        QTest::newRow("text after a second value") << "update ou=A set description='x', l='L5' more onelevelscope"
+                                                   << afterQuote.arg("'L5'", "more");
+        QTest::newRow("two statements")
+            << "update uid=a,ou=P set description='imp'; update uid=b,ou=P set description='imp2' basescope"
+            << "Two statements in one text: the text after \";\" is another statement, and nothing was "
+               "run. The other statement: update uid=b,ou=P set description='imp2' basescope";
+        QTest::newRow("two statements on two lines")
+            << "select cn from ou=a;\nDELETE from ou=b basescope;"
+            << "Two statements in one text: the text after \";\" is another statement, and nothing was "
+               "run. The other statement: DELETE from ou=b basescope;";
+        QTest::newRow("text after the final semicolon")
+            << "delete from ou=a; junk" << "Nothing may follow the \";\" that ends a statement; the statement was not "
+                                           "run. Written after it: junk";
+        QTest::newRow("scope word after a closing quote") << "updateadd cn=a set telephoneNumber='512'basescope;" << "";
+        QTest::newRow("scope word after the semicolon") << "delete from ou=a; basescope" << "";
+        QTest::newRow("the engine's prefix") << "update subTreeScope;ou=a set description='x'" << "";
+        QTest::newRow("clause words after quoted values")
+            << "select cn from ou=a where (cn='a')or sn='b' and l='c' order by cn" << "";
+        QTest::newRow("a list of quoted values") << "insert into cn=x (cn, sn) values ('a' , 'b');" << "";
+        QTest::newRow("quoted controls") << "select cn from ou=a where cn='x' add ldapcontrols('1.2.3', \"1.2.4\")" << "";
+        QTest::newRow("a quoted value holding every word")
+            << "update ou=a set description='x''; update y basescope subtreescope junk' onelevelscope;" << "";
+    }
+    void grammarRefusals()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, refusal);
+        QCOMPARE(ombrel::sql::SqlText::refusalOf(ombrel::sql::SqlText::readStatement(statement)), refusal);
     }
 
     // Text after the controls clause is no part of the body: a statement that changes entries

@@ -89,6 +89,13 @@ private Q_SLOTS:
         QTest::newRow("placeholder") << "cn={0} and sn={1}" << "(&(cn={0})(sn={1}))";
         QTest::newRow("greater") << "cn > 5" << "(cn > 5)";
         QTest::newRow("ge-blanks") << "uidNumber >= 1000" << "(uidNumber>=1000)";
+        // Operators and LIKE are read outside quotes only: in a quoted value they are text.
+        QTest::newRow("not-equals-in-quotes") << "description='x != y'" << "(description=x != y)";
+        QTest::newRow("like-in-quotes") << "description='x like y'" << "(description=x like y)";
+        QTest::newRow("ge-in-quotes") << "description = 'x >= y'" << "(description=x >= y)";
+        QTest::newRow("not-equals-quoted-equals") << "description!='a=b'" << "(!(description=a=b))";
+        QTest::newRow("like-quoted-operator") << "cn like 'a<=%'" << "(cn=a<=*)";
+        QTest::newRow("doubled-apostrophe") << "sn='O''Brien' and cn=x" << "(&(sn=O'Brien)(cn=x))";
     }
     void translates()
     {
@@ -120,6 +127,8 @@ private Q_SLOTS:
         QTest::newRow("is-foo") << "cn is foo" << "Unexpected token near IS";
         QTest::newRow("leading-and") << "and b=1" << "Incomplete WHERE clause: and b=1";
         QTest::newRow("empty") << "  " << "Empty WHERE clause";
+        QTest::newRow("text-after-quote") << "cn='a' b" << "Text after the quoted value 'a' is no part of the statement; "
+                                                          "the statement was not run. Written after it: b";
     }
     void refuses()
     {

@@ -98,6 +98,13 @@ private Q_SLOTS:
         QTest::newRow("integer any case") << "uidNumber" << "12" << "INTEGER" << QByteArray() << "12";
         QTest::newRow("counter bare") << "logonCount" << "7" << "counter" << QByteArray() << "7";
         QTest::newRow("other type quoted") << "cn" << "12" << "Boolean" << QByteArray() << "'12'";
+        QTest::newRow("negative integer bare") << "x" << "-3" << "Integer" << QByteArray() << "-3";
+        // Only a number stands bare: bare text could read as a word of the dialect.
+        QTest::newRow("integer row, random word") << "x" << "RandomNumbers5" << "Integer" << QByteArray()
+                                                  << "'RandomNumbers5'";
+        QTest::newRow("counter row, time word") << "x" << "currentTimeStamp" << "Counter" << QByteArray()
+                                                << "'currentTimeStamp'";
+        QTest::newRow("integer row, null") << "x" << "null" << "Integer" << QByteArray() << "'null'";
         QTest::newRow("apostrophe") << "cn" << "O'Neil" << "String" << QByteArray() << b64("O'Neil");
         // A backslash escapes the next character when the statement is read: before the
         // closing quote it would run the value on into the next one.

@@ -67,13 +67,33 @@ using test::directoryLines;
 namespace {
 
 constexpr int backstopMs = 20000;
-constexpr int rowCount = 8;
+constexpr int rowCount = 12;
 
 // For each road and row a subtree of its own: ou=T<n>,ou=<Road> with two devices below it,
 // every entry with the description "before".
+// The values of the statement files' round trip: every word of the dialect in several letter
+// cases and texts holding one, each the description of a device cn=f<i>,ou=Src,ou=Files.
+const QStringList &dialectValues()
+{
+    static const QStringList values{
+        "RandomNumbers5", "randomNumbers5", "RANDOMNUMBERS5", "RandomAlphabets4", "randomalphabets4", "RandomNumbers",
+        "currentTimeStamp", "currenttimestamp", "CURRENTSTARTOFDAY", "currentEndOfDay",
+        "see the currenttimestamp column", "Base64Encoded(QUJD)", "base64encoded('QUJD')", "null", "NULL", "?",
+        "count(*)", "x basescope", "onelevelscope", "a; update b", "x != y", "it's RandomNumbers9",
+        "add ldapcontrols(1.2.3)", "Account (*)"};
+    return values;
+}
+
 QByteArray data()
 {
-    QByteArray ldif = SlapdFixture::smallTree() + SlapdFixture::organizationalUnits({"Pane", "History", "Import", "Refused", "Select"});
+    QByteArray ldif = SlapdFixture::smallTree()
+                      + SlapdFixture::organizationalUnits({"Pane", "History", "Import", "Refused", "Select", "Files"});
+    ldif += "dn: ou=Src,ou=Files,dc=example,dc=com\nobjectClass: organizationalUnit\nou: Src\n\n";
+    for (int i = 0; i < dialectValues().size(); ++i)
+        ldif += "dn: cn=f" + QByteArray::number(i) + ",ou=Src,ou=Files,dc=example,dc=com\nobjectClass: device\ncn: f"
+                + QByteArray::number(i) + "\ndescription: " + dialectValues().at(i).toUtf8() + "\n\n";
+    // A DN with parentheses, which an INSERT would read as its column list.
+    ldif += "dn: cn=p(1),ou=Src,ou=Files,dc=example,dc=com\nobjectClass: device\ncn: p(1)\ndescription: (x)\n\n";
     for (const char *road : {"Pane", "History", "Import", "Refused", "Select"}) {
         for (int n = 1; n <= rowCount; ++n) {
             const QByteArray ou = "ou=T" + QByteArray::number(n) + ",ou=" + road + ",dc=example,dc=com";
@@ -86,8 +106,10 @@ QByteArray data()
                         // a controls text or a time word.
                         + (qstrcmp(road, "Select") == 0 && qstrcmp(cn, "a") == 0
                                ? "description: x onelevelscope\ndescription: add ldapcontrols(1.2.3)\n"
-                                 "description: currentTimeStamp\n"
+                                 "description: currentTimeStamp\ndescription: Account (*)\ndescription: x != y\n"
                                : "")
+                        // The entry that a WHERE with an operator in quotes names.
+                        + (n == 11 && qstrcmp(cn, "a") == 0 ? "description: x != y\n" : "")
                         + "\n";
         }
     }
@@ -215,6 +237,29 @@ private Q_SLOTS:
             << QStringList{"+%1|description: all", "+cn=a,%1|description: all", "+cn=b,%1|description: all",
                            "-%1|description: before", "-cn=a,%1|description: before", "-cn=b,%1|description: before"}
             << 3 << false;
+        // A scope word outside quotes is one wherever it stands: in the SET list, after a
+        // second value; the value ends at its closing quote.
+        QTest::newRow("scope word inside the set list")
+            << 9 << "UPDATE %1,dc=example,dc=com SET description='z2' basescope WHERE description=before"
+            << base("z2") << 1 << false;
+        QTest::newRow("scope word after a second value")
+            << 10 << "update %1,dc=example,dc=com set description='y4', l='L5' onelevelscope where description=before"
+            << QStringList{"+cn=a,%1|description: y4", "+cn=b,%1|description: y4", "+cn=a,%1|l: L5",
+                           "+cn=b,%1|l: L5", "-cn=a,%1|description: before", "-cn=b,%1|description: before"}
+            << 2 << false;
+        QTest::newRow("operator inside a quoted where value")
+            << 11 << "update %1,dc=example,dc=com set description='changed' where description='x != y' subtreescope"
+            << QStringList{"+cn=a,%1|description: changed", "-cn=a,%1|description: before",
+                           "-cn=a,%1|description: x != y"}
+            << 1 << false;
+        // Random and time words are words only outside quotes: quoted, they are text.
+        QTest::newRow("quoted random and time words")
+            << 12
+            << "update %1,dc=example,dc=com set description='RandomNumbers9', description='see the currenttimestamp "
+               "column' basescope;"
+            << QStringList{"+%1|description: RandomNumbers9", "+%1|description: see the currenttimestamp column",
+                           "-%1|description: before"}
+            << 1 << true;
     }
 
     // The pane's Run with the scope buttons at "Sub Tree (All)": the question counts what the
@@ -363,6 +408,33 @@ private Q_SLOTS:
             << false << 5
             << "delete from %1,dc=example,dc=com add ldapcontrols(2.16.840.1.113730.3.4.2 where cn=a onelevelscope"
             << "no closing parenthesis; the statement was not run: add ldapcontrols(2.16.840.1.113730.3.4.2 where cn=a";
+        // One grammar on both roads: two statements, two scopes, text after a quoted value.
+        QTest::newRow("pane, two statements in one text")
+            << false << 6
+            << "update cn=a,%1,dc=example,dc=com set description='imp'; update cn=b,%1,dc=example,dc=com set "
+               "description='imp2' basescope"
+            << "the text after \";\" is another statement, and nothing was run. The other statement: update cn=b,";
+        QTest::newRow("import, two statements read as one row")
+            << true << 7
+            << "update cn=a,%1,dc=example,dc=com set description='imp';\nupdate cn=b,%1,dc=example,dc=com set "
+               "description='imp2' basescope;"
+            << "Lines 1 to 2 of the file were read as one statement";
+        QTest::newRow("pane, two scope words")
+            << false << 8 << "update %1,dc=example,dc=com set description='y4' onelevelscope basescope"
+            << "two different scopes, onelevelscope and basescope";
+        QTest::newRow("import, two scope words")
+            << true << 9 << "update %1,dc=example,dc=com set description='y4' onelevelscope basescope;"
+            << "two different scopes, onelevelscope and basescope";
+        QTest::newRow("pane, text after a quoted value")
+            << false << 10 << "update %1,dc=example,dc=com set description='z2' junk where objectClass=*"
+            << "Text after the quoted value 'z2' is no part of the statement; the statement was not run. Written after "
+               "it: junk";
+        QTest::newRow("pane, scope word as the base's prefix")
+            << false << 5 << "update basescope;%1,dc=example,dc=com set description='x'"
+            << "Unrecognized Search Scope: \"basescope\". Before the base the scope is written objectScope;";
+        QTest::newRow("import, text after a quoted value")
+            << true << 11 << "update %1,dc=example,dc=com set description='z2' junk basescope;"
+            << "Written after it: junk";
     }
 
     void textAfterControlsRefused()
@@ -446,6 +518,11 @@ private Q_SLOTS:
         QTest::newRow("quoted time word")
             << 6 << "select cn from %1,dc=example,dc=com where description='currentTimeStamp' SUBTREESCOPE;"
             << QStringList{"a"};
+        // The count column and operators are read outside quotes only.
+        QTest::newRow("quoted count text")
+            << 7 << "select cn from %1,dc=example,dc=com where description='Account (*)'" << QStringList{"a"};
+        QTest::newRow("quoted operator")
+            << 8 << "select cn from %1,dc=example,dc=com where description='x != y' subtreescope" << QStringList{"a"};
     }
 
     void selectOnEveryRoad()
@@ -547,14 +624,204 @@ private Q_SLOTS:
         QCOMPARE(namedIn(taskFile), expected);
     }
 
+    // A saved task whose statement the grammar refuses fails under "ombrel EXPORT" naming
+    // what was written, before anything is searched or any file is written.
+    void refusedInASavedTask_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("two scope words")
+            << "select cn from ou=T1,ou=Select,dc=example,dc=com where objectClass=* onelevelscope basescope"
+            << "The statement names two different scopes, onelevelscope and basescope";
+        QTest::newRow("text after a quoted value")
+            << "select cn from ou=T1,ou=Select,dc=example,dc=com where description='x' y subtreescope"
+            << "Text after the quoted value 'x' is no part of the statement; the statement was not run. Written after "
+               "it: y";
+        QTest::newRow("two statements")
+            << "select cn from ou=T1,ou=Select,dc=example,dc=com; delete from ou=T1,ou=Select,dc=example,dc=com"
+            << "Two statements in one text: the text after \";\" is another statement";
+    }
+    void refusedInASavedTask()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, named);
+        const QString path = files.filePath(QStringLiteral("refused-%1.csv").arg(QTest::currentDataTag()));
+        QFile::remove(path);
+        const QString name = QStringLiteral("refused ") + QString::fromLatin1(QTest::currentDataTag());
+        const QSet<QString> before = directoryLines(bed.slapd());
+        saveTask(name, text, path);
+        const QString said = runTask(name);
+        QVERIFY2(said.startsWith(QLatin1String("exit ")) && !said.startsWith(QLatin1String("exit 0:")), qPrintable(said));
+        QVERIFY2(said.contains(named), qPrintable(said));
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(difference(before, directoryLines(bed.slapd())), QStringList());
+    }
+
+    // Every Insert and Update statement file the program writes reads back through its own SQL
+    // Import as exactly the values it holds: each word of the dialect in several letter cases
+    // and texts holding one, written by the pane's Export and by a saved task under "ombrel
+    // EXPORT", imported through the "SQL Import" window after the entries were changed
+    // (Update) or deleted (Insert), and read back with ldapsearch: byte for byte the same.
+    void statementFilesReadBack_data()
+    {
+        QTest::addColumn<int>("format");  // the export page's format radio
+        QTest::addColumn<bool>("task");   // written by a saved task, else by the pane's Export
+        QTest::newRow("update statements, export page") << 4 << false;
+        QTest::newRow("insert statements, export page") << 5 << false;
+        QTest::newRow("update statements, saved task") << 4 << true;
+        QTest::newRow("insert statements, saved task") << 5 << true;
+    }
+    void statementFilesReadBack()
+    {
+        QFETCH(int, format);
+        QFETCH(bool, task);
+        const bool update = format == 4;
+        const QString statement =
+            QStringLiteral("select * from ou=Src,ou=Files,dc=example,dc=com where objectClass=device subtreescope");
+        const QString path = files.filePath(QStringLiteral("roundtrip-%1-%2.sql").arg(format).arg(task));
+        QFile::remove(path);
+        const int entries = int(dialectValues().size()) + 1;  // and cn=p(1)
+        if (bed.slapd().ldapmodify("dn: cn=p(1),ou=Src,ou=Files,dc=example,dc=com\nchangetype: modify\nreplace: "
+                                   "description\ndescription: (x)\n-\n\n")
+                .exitCode
+            != 0)
+            QCOMPARE(bed.slapd()
+                         .ldapmodify("dn: cn=p(1),ou=Src,ou=Files,dc=example,dc=com\nchangetype: add\nobjectClass: "
+                                     "device\ncn: p(1)\ndescription: (x)\n\n")
+                         .exitCode,
+                     0);
+        // Each row starts from the entries as made, whatever a row before left.
+        for (int i = 0; i < entries - 1; ++i) {
+            const QByteArray dn = "dn: cn=f" + QByteArray::number(i) + ",ou=Src,ou=Files,dc=example,dc=com\n";
+            const QByteArray value = "description: " + dialectValues().at(i).toUtf8() + "\n";
+            if (bed.slapd().ldapmodify(dn + "changetype: modify\nreplace: description\n" + value + "-\n\n").exitCode != 0)
+                QCOMPARE(bed.slapd()
+                             .ldapmodify(dn + "changetype: add\nobjectClass: device\ncn: f" + QByteArray::number(i)
+                                         + "\n" + value + "\n")
+                             .exitCode,
+                         0);
+        }
+        const QSet<QString> before = directoryLines(bed.slapd());
+
+        if (task) {
+            const QString name = QStringLiteral("statements %1").arg(format);
+            saveTask(name, statement, path, sql::ui::SQLExportPage::formatTitles().at(format));
+            const QString said = runTask(name);
+            QVERIFY2(said.contains(QStringLiteral("Number of Records Exported : %1\n").arg(entries)), qPrintable(said));
+        } else {
+            clickScope("subTreeButton");
+            QVERIFY(typeIntoPane(statement));
+            exportFromPane(format, path, entries);
+        }
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+
+        // The entries changed (Update) or gone (Insert) before the file runs.
+        QByteArray change;
+        for (int i = 0; i < entries; ++i) {
+            const QByteArray dn = (i + 1 < entries ? "cn=f" + QByteArray::number(i) : QByteArray("cn=p(1)"))
+                                  + ",ou=Src,ou=Files,dc=example,dc=com";
+            change += update ? "dn: " + dn + "\nchangetype: modify\nreplace: description\ndescription: gone\n-\n\n"
+                             : "dn: " + dn + "\nchangetype: delete\n\n";
+        }
+        QCOMPARE(bed.slapd().ldapmodify(change).exitCode, 0);
+        QVERIFY(directoryLines(bed.slapd()) != before);
+
+        QCOMPARE(importFile(path, entries), QStringLiteral("%1 successfull - 0 error(s)").arg(entries));
+        QCOMPARE(difference(before, directoryLines(bed.slapd())), QStringList());
+    }
+
 private:
-    // Saves a CSV export task of the tab's connection, bound as the administrator with the
+    // Imports the file through the "SQL Import" window (its name typed, Return, Start) and
+    // gives the window's closing message; the file must give `rows` statements.
+    QString importFile(const QString &file, int rows)
+    {
+        QAction *action = window->action(QStringLiteral("sqlImportAction"));
+        if (!action || !action->isEnabled())
+            return QStringLiteral("no SQL Import command");
+        action->trigger();
+        QPointer<SQLToLdapDialog> dialog = test::shownWindow<SQLToLdapDialog>();
+        if (!dialog)
+            return QStringLiteral("no SQL Import window");
+        QComboBox *combo = dialog->fileCombo();
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo, file);
+        QSignalSpy ended(dialog.data(), &ImportDialogBase::runEnded);
+        QTest::keyClick(dialog->fileCombo(), Qt::Key_Return);
+        if (!QTest::qWaitFor([&] { return dialog->startButton()->isVisible() && dialog->table()->rowCount() == rows; },
+                             backstopMs))
+            return QStringLiteral("the file gave %1 rows").arg(dialog->table()->rowCount());
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        if (!ended.wait(backstopMs))
+            return QStringLiteral("the import did not end");
+        QString message = dialog->messageLabel()->text();
+        if (!message.endsWith(QLatin1String(" 0 error(s)")))
+            message += QLatin1Char('\n') + dialog->pane()->toPlainText();
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return !dialog; }, backstopMs))
+            message += QStringLiteral("\nthe window did not close");
+        return message;
+    }
+
+    // Exports the pane's statement through its Export wizard in the format, to the file.
+    void exportFromPane(int format, const QString &path, int entries)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<export_::ui::ExportProgressWindow *>(w))
+                w->setProperty("earlierExport", true);
+        QTest::mouseClick(pane()->findChild<QPushButton *>(QStringLiteral("Export")), Qt::LeftButton);
+        QPointer<sql::ui::SQLExportWizard> wizard;
+        QTRY_VERIFY_WITH_TIMEOUT((wizard = test::shownWindow<sql::ui::SQLExportWizard>()), backstopMs);
+        QTest::mouseClick(wizard->page1()->formatRadio(format), Qt::LeftButton);
+        QComboBox *fileName = wizard->page1()->fileNameCombo();
+        fileName->setFocus();
+        fileName->lineEdit()->selectAll();
+        QTest::keyClicks(fileName->lineEdit(), path);
+        QCOMPARE(fileName->currentText(), path);
+        QTest::mouseClick(wizard->button(QWizard::FinishButton), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!wizard, backstopMs);
+        QPointer<export_::ui::ExportProgressWindow> progress;
+        QTRY_VERIFY_WITH_TIMEOUT((progress = [] {
+                                     for (QWidget *w : QApplication::topLevelWidgets())
+                                         if (auto *p = qobject_cast<export_::ui::ExportProgressWindow *>(w);
+                                             p && p->isVisible() && !w->property("earlierExport").toBool())
+                                             return p;
+                                     return static_cast<export_::ui::ExportProgressWindow *>(nullptr);
+                                 }()),
+                                 backstopMs);
+        QTRY_VERIFY_WITH_TIMEOUT(progress->progressText()->text().startsWith(QLatin1String("Done")), backstopMs);
+        QCOMPARE(progress->progressText()->text(), QStringLiteral("Done... No of records exported : %1").arg(entries));
+        progress->close();
+    }
+
+    // Runs the saved task as cron runs it, in a process of its own; what it printed.
+    QString runTask(const QString &name)
+    {
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), bed.home()->path());
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("OMBREL_UI_THREAD_GUARD"));
+        run.setProcessEnvironment(env);
+        run.setWorkingDirectory(files.path());
+        run.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/ombrel"), {QStringLiteral("EXPORT"), name});
+        if (!run.waitForFinished(60000))
+            return QStringLiteral("the task did not end");
+        const QString said = QString::fromLocal8Bit(run.readAllStandardOutput() + run.readAllStandardError());
+        if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+            return QStringLiteral("exit %1: ").arg(run.exitCode()) + said;
+        return said;
+    }
+
+    // Saves an export task of the tab's connection, bound as the administrator with the
     // password saved, into the settings of the test's home.
-    void saveTask(const QString &name, const QString &statement, const QString &path)
+    void saveTask(const QString &name, const QString &statement, const QString &path,
+                  const QString &exportType = QStringLiteral("SQL Export in CSV Format"))
     {
         auto task = std::make_shared<schedulerjobs::scheduler::UnAttendedExportDO>();
         task->setStage3_jobName(name);
-        task->exportType = QStringLiteral("SQL Export in CSV Format");
+        task->exportType = exportType;
         task->connectionName = roads->getConnectionName();
         auto definition = roads->clone();
         definition->setBindDN(SlapdFixture::rootDn());

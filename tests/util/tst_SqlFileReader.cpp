@@ -81,6 +81,21 @@ private Q_SLOTS:
         }
     }
 
+    // Each row knows the lines of its file it was read from, comment lines among them, so a
+    // refusal can name them.
+    void namesTheLinesOfEachStatement()
+    {
+        const auto rows = SqlFileReader::readLines(
+            write("// head\n\ninsert into a (cn) values ('a');\nupdate ou=p set cn='x';\n// note\n"
+                  "update ou=q set cn=y basescope;\n"));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].getFirstLine(), 3);
+        QCOMPARE(rows[0].getLastLine(), 3);
+        QCOMPARE(rows[1].getAttributeName(), QStringLiteral("update ou=p set cn='x';\nupdate ou=q set cn=y basescope;"));
+        QCOMPARE(rows[1].getFirstLine(), 4);
+        QCOMPARE(rows[1].getLastLine(), 6);
+    }
+
     void otherEncodingsAreRefusedByName_data()
     {
         QTest::addColumn<QByteArray>("file");

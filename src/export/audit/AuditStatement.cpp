@@ -75,6 +75,8 @@ AuditStatement AuditStatement::process(const QString &statement, const QString &
 
     // Read with the statement reader every road uses: scope word and controls clause.
     const sql::SqlText::Statement read = sql::SqlText::readStatement(out.originalSqlString);
+    if (!read.refusal.isEmpty())
+        throw std::runtime_error(read.refusal.toStdString());
     out.scope = read.scope;
     const QString body = read.text;
     out.oidList = read.identifiers;

@@ -390,6 +390,7 @@ void SQLToLdapDialog::startWorker()
             {
                 int index = -1;
                 int line = 0;
+                SqlImportExecutor::FileLines lines;
                 std::optional<QString> text;
                 bool skipAll = false;
             };
@@ -398,6 +399,7 @@ void SQLToLdapDialog::startWorker()
                 if (self->m_count < self->m_rows.size()) {
                     t.index = self->m_count;
                     t.line = self->m_rows.at(t.index).getLineNumber();
+                    t.lines = {self->m_rows.at(t.index).getFirstLine(), self->m_rows.at(t.index).getLastLine()};
                     t.text = self->statementAt(t.index);
                     t.skipAll = self->m_skipAllFlag;
                 }
@@ -413,7 +415,7 @@ void SQLToLdapDialog::startWorker()
             QString movedEntry;  // the entry an INSERT added, a DELETE removed or an UPDATE changed
             const QString kind = turn->text->trimmed().left(6).toLower();
             try {
-                movedEntry = SqlImportExecutor::runSqlFromFile(browser, *turn->text, turn->line);
+                movedEntry = SqlImportExecutor::runSqlFromFile(browser, *turn->text, turn->line, turn->lines);
             } catch (const std::exception &e) {
                 const auto *o = dynamic_cast<const util::OmbrelException *>(&e);
                 error = o ? o->fullText() : QString::fromUtf8(e.what());

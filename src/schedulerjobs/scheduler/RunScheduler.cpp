@@ -334,9 +334,7 @@ QString RunScheduler::temporaryFolder()
 
 bool RunScheduler::isCountStatement(const QString &statement)
 {
-    static const QRegularExpression count(QStringLiteral("count.*\\(\\s*\\*\\s*\\)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    return count.match(statement).hasMatch();
+    return sql::SqlText::countColumn(statement).has_value();
 }
 
 RunScheduler::ControlClause RunScheduler::splitControlClause(const QString &statement)
@@ -668,6 +666,9 @@ int RunScheduler::exportSql(const QString &code)
     if (!connectionDO || !exportDO)
         throw RunSchedulerStepFailure(QStringLiteral("The task holds no connection or no export settings."));
     const QString stored = exportDO->getFilter();
+    // A text the statement grammar refuses is refused before anything is counted or sent.
+    if (const QString refusal = sql::SqlText::refusalOf(readStatement(stored)); !refusal.isEmpty())
+        throw RunSchedulerStepFailure(QStringLiteral("Task Failed: ") + refusal);
     if (isCountStatement(stored))
         return checkForCount(stored);
     // LDIF and the statement formats write what the server sends for the statement as it

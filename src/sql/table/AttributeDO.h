@@ -40,6 +40,14 @@ public:
     void setLineNumber(int v) { lineNumber = v; }
     bool isSelected() const { return selected; }
     void setSelected(bool v) { selected = v; }
+    // The lines of its file that the statement was read from (0: not read from a file).
+    int getFirstLine() const { return firstLine; }
+    int getLastLine() const { return lastLine; }
+    void setFileLines(int first, int last)
+    {
+        firstLine = first;
+        lastLine = last;
+    }
 
 private:
     QString attributeName;
@@ -48,6 +56,8 @@ private:
     QString modificationType;
     int lineNumber = 0;
     bool selected = false;
+    int firstLine = 0;
+    int lastLine = 0;
 };
 
 } // namespace ombrel::sql::table

@@ -116,6 +116,8 @@ SQLExportPage::Prepared SQLExportPage::prepareStatement(const QString &statement
     Prepared prepared;
     // Read as a saved task of it reads it (a scope word before the controls clause too).
     const auto clause = schedulerjobs::scheduler::RunScheduler::readStatement(statement);
+    if (!clause.refusal.isEmpty())
+        throw SQLException(clause.refusal);
     prepared.scope = clause.scope;
     if (clause.identifiers && !clause.controlsClosed)
         throw SQLException(QStringLiteral("The controls clause has no closing parenthesis"));
