@@ -33,6 +33,36 @@ QString actionOf(LDAPMessage::Type type)
     return QStringLiteral("ADD Entry");
 }
 
+// The request a record sends, as a summary names it: "the add of <DN>".
+QString requestOf(const LDAPMessage &message)
+{
+    switch (message.type) {
+    case LDAPMessage::DEL_REQUEST:
+        return QStringLiteral("the delete of ") + message.dn;
+    case LDAPMessage::MODIFY_REQUEST:
+        return QStringLiteral("the modify of ") + message.dn;
+    case LDAPMessage::MODIFY_RDN_REQUEST:
+        return QStringLiteral("the rename of ") + message.dn;
+    case LDAPMessage::SEARCH_RESULT:
+    case LDAPMessage::ADD_REQUEST:
+        break;
+    }
+    return QStringLiteral("the add of ") + message.getDN();
+}
+
+// What the user is told of a request whose answer never came, and of the connection it was
+// lost with.
+QString unansweredText(const ldap::LDAPException &failure, const ldap::LDAPConnection &session, const QString &request)
+{
+    QString text = QStringLiteral("No answer came for ") + request
+                   + QStringLiteral(": the server may or may not have carried it out.");
+    const int code = failure.getResultCode();
+    if ((code == ldap::LDAPException::CONNECT_ERROR || code == ldap::LDAPException::SERVER_DOWN) && !session.isConnected())
+        text += QStringLiteral(" The connection to ") + session.getHost() + QLatin1Char(':')
+                + QString::number(session.getPort()) + QStringLiteral(" was lost.");
+    return text;
+}
+
 QString fullText(const std::exception &e)
 {
     if (const auto *o = dynamic_cast<const util::OmbrelException *>(&e))
@@ -187,7 +217,13 @@ LdifImport::Stop LdifImport::run(const QString &typedFileName, bool skipAll, con
         } catch (const std::exception &e) {
             row.setStatus(QStringLiteral("Error"));
             row.setErrorMessage(util::messageOf(e));
-            report(Status{row, true, fullText(e), {}});
+            Status failed{row, true, fullText(e), {}};
+            if (const auto *sent = dynamic_cast<const ldap::LDAPException *>(&e); sent && sent->isUnanswered()) {
+                failed.unanswered = true;
+                failed.error = unansweredText(*sent, *m_session, requestOf(*message));
+                failed.row->setErrorMessage(failed.error);
+            }
+            report(failed);
             if (!skipAll)
                 return Stop::Failure;
         }
