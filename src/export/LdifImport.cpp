@@ -1,6 +1,7 @@
 #include "LdifImport.h"
 
 #include "export/LDIFReaderExtend.h"
+#include "export/UnansweredRequest.h"
 #include "export/WritableAttributes.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
@@ -48,19 +49,6 @@ QString requestOf(const LDAPMessage &message)
         break;
     }
     return QStringLiteral("the add of ") + message.getDN();
-}
-
-// What the user is told of a request whose answer never came, and of the connection it was
-// lost with.
-QString unansweredText(const ldap::LDAPException &failure, const ldap::LDAPConnection &session, const QString &request)
-{
-    QString text = QStringLiteral("No answer came for ") + request
-                   + QStringLiteral(": the server may or may not have carried it out.");
-    const int code = failure.getResultCode();
-    if ((code == ldap::LDAPException::CONNECT_ERROR || code == ldap::LDAPException::SERVER_DOWN) && !session.isConnected())
-        text += QStringLiteral(" The connection to ") + session.getHost() + QLatin1Char(':')
-                + QString::number(session.getPort()) + QStringLiteral(" was lost.");
-    return text;
 }
 
 QString fullText(const std::exception &e)
@@ -220,7 +208,7 @@ LdifImport::Stop LdifImport::run(const QString &typedFileName, bool skipAll, con
             Status failed{row, true, fullText(e), {}};
             if (const auto *sent = dynamic_cast<const ldap::LDAPException *>(&e); sent && sent->isUnanswered()) {
                 failed.unanswered = true;
-                failed.error = unansweredText(*sent, *m_session, requestOf(*message));
+                failed.error = unansweredText(*sent, m_session.get(), requestOf(*message));
                 failed.row->setErrorMessage(failed.error);
             }
             report(failed);

@@ -18,7 +18,9 @@ namespace ombrel::export_ {
 // refused before anything is sent: in a file nobody sees the base that a blank DN would stand
 // for. A failure of an INSERT or DELETE in the directory is thrown as the server gave it (its
 // result code, message and matched DN); every other refusal or failure is thrown as an
-// LDAPException of result code 1 whose message names the cause.
+// LDAPException of result code 1 whose message names the cause. A request that went out and got
+// no answer (Cancel, the silence bound, a lost connection) is thrown still marked unanswered,
+// its message saying so and naming the request and its entry.
 class SqlImportExecutor
 {
 public:
