@@ -1,6 +1,7 @@
 #include "LdifImport.h"
 
 #include "export/LDIFReaderExtend.h"
+#include "export/UnansweredRequest.h"
 #include "export/WritableAttributes.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
@@ -31,6 +32,23 @@ QString actionOf(LDAPMessage::Type type)
         break;
     }
     return QStringLiteral("ADD Entry");
+}
+
+// The request a record sends, as a summary names it: "the add of <DN>".
+QString requestOf(const LDAPMessage &message)
+{
+    switch (message.type) {
+    case LDAPMessage::DEL_REQUEST:
+        return QStringLiteral("the delete of ") + message.dn;
+    case LDAPMessage::MODIFY_REQUEST:
+        return QStringLiteral("the modify of ") + message.dn;
+    case LDAPMessage::MODIFY_RDN_REQUEST:
+        return QStringLiteral("the rename of ") + message.dn;
+    case LDAPMessage::SEARCH_RESULT:
+    case LDAPMessage::ADD_REQUEST:
+        break;
+    }
+    return QStringLiteral("the add of ") + message.getDN();
 }
 
 QString fullText(const std::exception &e)
@@ -187,7 +205,13 @@ LdifImport::Stop LdifImport::run(const QString &typedFileName, bool skipAll, con
         } catch (const std::exception &e) {
             row.setStatus(QStringLiteral("Error"));
             row.setErrorMessage(util::messageOf(e));
-            report(Status{row, true, fullText(e), {}});
+            Status failed{row, true, fullText(e), {}};
+            if (const auto *sent = dynamic_cast<const ldap::LDAPException *>(&e); sent && sent->isUnanswered()) {
+                failed.unanswered = true;
+                failed.error = unansweredText(*sent, m_session.get(), requestOf(*message));
+                failed.row->setErrorMessage(failed.error);
+            }
+            report(failed);
             if (!skipAll)
                 return Stop::Failure;
         }

@@ -46,6 +46,11 @@ public:
         // After success: the entry deleted or renamed away from its DN, or the entry modified.
         QStringList deleted = {};
         QStringList modified = {};
+        // The record's request was sent whole and its answer never came (Cancel, the silence
+        // bound, a lost connection): the server may or may not have carried it out, so the
+        // record is neither done nor failed. error then says so, naming the request (and the
+        // server whose connection was lost).
+        bool unanswered = false;
     };
     // IoFailure: the file could not be opened, or its start could not be read; nothing was
     // sent and the next run opens the file again.

@@ -1,6 +1,7 @@
 #include "SqlImportExecutor.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "export/UnansweredRequest.h"
 #include "ldap/LDAPException.h"
 #include "sql/JdbcLdapDelete.h"
 #include "sql/JdbcLdapInsert.h"
@@ -104,6 +105,16 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
         throw refusal(QStringLiteral("Only Update, Delete, Insert Statements allowed"));
     if (!browser)
         throw ldap::LDAPException::withMessage(1, QStringLiteral("The connection is closed"));
+    // The request the statement sends for its entry, named when its answer never comes.
+    QString request;
+    // A failure whose request went out and got no answer: neither done nor refused, thrown
+    // still marked, with the text that says so.
+    const auto unanswered = [&](const ldap::LDAPException &failure) {
+        const QString text = unansweredText(failure, browser->getConn().get(), request);
+        ldap::LDAPException told = ldap::LDAPException::withMessage(failure.getResultCode(), text, text);
+        told.markUnanswered();
+        return told;
+    };
     try {
         auto engine = sql::JndiLdapConnection::createConnection(*browser);
         if (!engine)
@@ -123,6 +134,7 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
             sql::JdbcLdapUpdate update;
             update.init(engine.get(), text);
             requireDn(update.getStatementBase(), lineNumber);
+            request = QStringLiteral("the modify of ") + sql::JndiLdapConnection::getRealBase(update);
             if (update.executeUpdate(0, read.typed, 0, code, true, browser->connectionName()) <= 0)
                 throw noRecord();
             return sql::JndiLdapConnection::getRealBase(update);
@@ -130,12 +142,14 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
             sql::JdbcLdapInsert insert;
             insert.init(engine.get(), text);
             requireDn(insert.getSqlStore().getDistinguishedName(), lineNumber);
+            request = QStringLiteral("the add of ") + sql::JndiLdapConnection::getRealBase(insert);
             insert.executeUpdate();
             return sql::JndiLdapConnection::getRealBase(insert);
         } else {
             sql::JdbcLdapDelete del;
             del.init(engine.get(), text);
             requireDn(del.getStatementBase(), lineNumber);
+            request = QStringLiteral("the delete of ") + sql::JndiLdapConnection::getRealBase(del);
             if (del.executeUpdate(0, read.typed, 0, true) <= 0)
                 throw noRecord();
             return sql::JndiLdapConnection::getRealBase(del);
@@ -145,6 +159,8 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
         // code (68, 66, 50 ...), message and matched DN. An UPDATE or DELETE of an entry that
         // does not exist finds no record.
         if (const auto &server = e.getNamingException()) {
+            if (server->isUnanswered() && !request.isEmpty())
+                throw unanswered(*server);
             if (server->getResultCode() == ldap::LDAPException::NO_SUCH_OBJECT
                 && kind != QLatin1String("insert"))
                 throw noRecord();
@@ -153,6 +169,8 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
         const QString message = util::messageOf(e);
         throw ldap::LDAPException::withMessage(1, message, message);
     } catch (const ldap::LDAPException &e) {
+        if (e.isUnanswered() && !request.isEmpty())
+            throw unanswered(e);
         if (e.getResultCode() == ldap::LDAPException::NO_SUCH_OBJECT && kind != QLatin1String("insert"))
             throw noRecord();
         throw;

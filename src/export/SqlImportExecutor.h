@@ -10,6 +10,13 @@ class OmbrelBrowser;
 
 namespace ombrel::export_ {
 
+// The lines of the file a statement was read from (0: not from a file).
+struct SqlFileLines
+{
+    int first = 0;
+    int last = 0;
+};
+
 // Runs one statement of a statement file on a connection tab's engine connection, silently:
 // no confirmation, no message box, no history record. Only INSERT, UPDATE (UPDATEADD,
 // UPDATEREPLACE) and DELETE are accepted; updates and deletes may name no other scope than
@@ -18,14 +25,9 @@ namespace ombrel::export_ {
 // refused before anything is sent: in a file nobody sees the base that a blank DN would stand
 // for. A failure of an INSERT or DELETE in the directory is thrown as the server gave it (its
 // result code, message and matched DN); every other refusal or failure is thrown as an
-// LDAPException of result code 1 whose message names the cause.
-// The lines of the file a statement was read from (0: not from a file).
-struct SqlFileLines
-{
-    int first = 0;
-    int last = 0;
-};
-
+// LDAPException of result code 1 whose message names the cause. A request that went out and got
+// no answer (Cancel, the silence bound, a lost connection) is thrown still marked unanswered,
+// its message saying so and naming the request and its entry.
 class SqlImportExecutor
 {
 public:

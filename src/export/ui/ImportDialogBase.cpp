@@ -281,6 +281,15 @@ void ImportDialogBase::resetCounters()
 {
     m_successfullCount = 0;
     m_errorCount = 0;
+    m_unansweredCount = 0;
+}
+
+QString ImportDialogBase::countsText() const
+{
+    QString text = QStringLiteral("%1 successfull - %2 error(s)").arg(m_successfullCount).arg(m_errorCount);
+    if (m_unansweredCount > 0)
+        text += QStringLiteral(" - %1 without an answer").arg(m_unansweredCount);
+    return text;
 }
 
 void ImportDialogBase::noteChangedLevel(const QString &parentDn)

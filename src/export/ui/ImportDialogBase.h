@@ -64,6 +64,7 @@ public:
     QPlainTextEdit *pane() const { return m_pane; }
     int successfullCount() const { return m_successfullCount; }
     int errorCount() const { return m_errorCount; }
+    int unansweredCount() const { return m_unansweredCount; }
 
     void setMessage(const QString &text, MessageType type);
     // Tells the connection's open views what a run wrote; called when a run ends with the
@@ -108,6 +109,9 @@ protected:
     void setDisable();
     // A new import starts from zero counters.
     void resetCounters();
+    // The counts a message shows: "<n> successfull - <m> error(s)", then, when requests went
+    // unanswered (neither done nor failed as far as anyone knows), " - <k> without an answer".
+    QString countsText() const;
     // Remembers the tree level under the entry (its parent) for the reading after the run.
     void noteChangedLevel(const QString &parentDn);
     // Remembers an entry the run deleted (or renamed away) or modified, for the same telling.
@@ -138,6 +142,7 @@ protected:
     QString m_fileName;
     int m_successfullCount = 0;
     int m_errorCount = 0;
+    int m_unansweredCount = 0;
     bool m_skipAllFlag = false;
     bool m_writeOnlyToFile = false;
     bool m_running = false;

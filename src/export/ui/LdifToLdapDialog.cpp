@@ -88,6 +88,8 @@ QString LdifToLdapDialog::lineOf(const Status &status) const
     const QString dn = status.row ? status.row->getAttributeName() : QString();
     if (!status.failed)
         return QStringLiteral(" Successfully Processed: ") + dn;
+    if (status.unanswered)
+        return QLatin1Char(' ') + status.error;
     if (status.row)
         return QStringLiteral("Error: ") + status.error + QStringLiteral(" - Unable to process ") + dn;
     return QStringLiteral("Error: ") + status.error;
@@ -108,7 +110,7 @@ void LdifToLdapDialog::showEntries(const QList<Status> &entries)
         appendToPane(line);
         buffer += logPrefix + line + QLatin1Char('\n');
         if (status.failed) {
-            ++m_errorCount;
+            ++(status.unanswered ? m_unansweredCount : m_errorCount);
             showSkipButtons();
         } else {
             ++m_successfullCount;
@@ -138,7 +140,7 @@ void LdifToLdapDialog::showEntries(const QList<Status> &entries)
     if (m_table)
         m_table->setSortingEnabled(sorting);
     if (entries.last().row)
-        setMessage(QStringLiteral("%1 successfull - %2 error(s)").arg(m_successfullCount).arg(m_errorCount),
+        setMessage(countsText(),
                    MessageType::Information);
     publishToLog(buffer);
 }
@@ -149,7 +151,7 @@ void LdifToLdapDialog::countEntries(const QList<Status> &entries)
     const QString logPrefix = prefix();
     for (const Status &status : entries) {
         buffer += logPrefix + lineOf(status) + QLatin1Char('\n');
-        ++(status.failed ? m_errorCount : m_successfullCount);
+        ++(status.unanswered ? m_unansweredCount : status.failed ? m_errorCount : m_successfullCount);
         for (const QString &level : status.changedLevels)
             noteChangedLevel(level);
         for (const QString &dn : status.deleted)
@@ -157,7 +159,7 @@ void LdifToLdapDialog::countEntries(const QList<Status> &entries)
         for (const QString &dn : status.modified)
             noteModified(dn);
     }
-    setMessage(QStringLiteral("%1 successfull - %2 error(s)").arg(m_successfullCount).arg(m_errorCount),
+    setMessage(countsText(),
                MessageType::Information);
     publishToLog(buffer);
 }
@@ -212,7 +214,7 @@ void LdifToLdapDialog::setClose()
         return;
     m_finished = true;
     if (m_writeOnlyToFile)
-        setMessage(QStringLiteral("Import Completed: %1 successfull - %2 error(s)").arg(m_successfullCount).arg(m_errorCount),
+        setMessage(QStringLiteral("Import Completed: ") + countsText(),
                    MessageType::Information);
     m_skip->setEnabled(false);
     m_skipAll->setEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "browser/OmbrelBrowser.h"
 #include "export/SqlImportExecutor.h"
+#include "ldap/LDAPException.h"
 #include "progressmonitor/EntryDnRewriter.h"
 #include "progressmonitor/JobRunner.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -219,8 +220,7 @@ void SQLToLdapDialog::applySort()
 
 void SQLToLdapDialog::setStart()
 {
-    m_successfullCount = 0;
-    m_errorCount = 0;
+    resetCounters();
     m_count = 0;
     m_finished = false;
     m_close->setText(QStringLiteral("Cancel"));
@@ -342,11 +342,16 @@ std::optional<QString> SQLToLdapDialog::statementAt(int index) const
     return text->text() == masked(text->data(Qt::UserRole).toString()) ? text->data(Qt::UserRole).toString() : text->text();
 }
 
-void SQLToLdapDialog::updateStatus(int index, const std::optional<QString> &error)
+void SQLToLdapDialog::updateStatus(int index, const std::optional<QString> &error, bool unanswered)
 {
     const QString statement = masked(m_rows.at(index).getAttributeName());
     QString line;
-    if (error) {
+    if (error && unanswered) {
+        ++m_unansweredCount;
+        line = QLatin1Char(' ') + *error;
+        m_rows[index].setStatus(QStringLiteral("Error"));
+        m_rows[index].setErrorMessage(*error);
+    } else if (error) {
         ++m_errorCount;
         line = QStringLiteral(" Error Occured while processing: ") + statement + QStringLiteral(" Message: ") + *error;
         m_rows[index].setStatus(QStringLiteral("Error"));
@@ -412,6 +417,7 @@ void SQLToLdapDialog::startWorker()
                 continue;
             }
             std::optional<QString> error;
+            bool unanswered = false;
             QString movedEntry;  // the entry an INSERT added, a DELETE removed or an UPDATE changed
             const QString kind = turn->text->trimmed().left(6).toLower();
             try {
@@ -419,10 +425,15 @@ void SQLToLdapDialog::startWorker()
             } catch (const std::exception &e) {
                 const auto *o = dynamic_cast<const util::OmbrelException *>(&e);
                 error = o ? o->fullText() : QString::fromUtf8(e.what());
+                // Sent, never answered: the text that says so, without a result code.
+                if (const auto *sent = dynamic_cast<const ldap::LDAPException *>(&e); sent && sent->isUnanswered()) {
+                    unanswered = true;
+                    error = sent->message();
+                }
             }
             util::callOnUi(self, [&] {
                 ++self->m_count;
-                self->updateStatus(turn->index, error);
+                self->updateStatus(turn->index, error, unanswered);
                 if (!error && !movedEntry.isEmpty()) {
                     if (kind == QLatin1String("update")) {
                         self->noteModified(movedEntry);
@@ -457,7 +468,7 @@ void SQLToLdapDialog::setClose()
 {
     m_finished = true;
     m_skipAllFlag = false;
-    setMessage(QStringLiteral("%1 successfull - %2 error(s)").arg(m_successfullCount).arg(m_errorCount),
+    setMessage(countsText(),
                MessageType::Information);
     m_skip->setEnabled(false);
     m_skipAll->setEnabled(false);

@@ -52,7 +52,9 @@ private:
     void fillTable();
     // The statement text of row i as it stands in the table now (UI thread).
     std::optional<QString> statementAt(int index) const;
-    void updateStatus(int index, const std::optional<QString> &error);
+    // unanswered: the statement's request went out and its answer never came; error then says
+    // so, and the statement is counted neither as done nor as failed.
+    void updateStatus(int index, const std::optional<QString> &error, bool unanswered = false);
     QString masked(const QString &statement) const;
     void headerClicked(int column);
     // Orders the rows by the sort in force (the file's order without one).
