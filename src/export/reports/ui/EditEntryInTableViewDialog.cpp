@@ -231,4 +231,9 @@ namespace {
 
 } // namespace
 
+browser::ui::ReportTable *EditEntryInTableViewDialog::report() const
+{
+    return m_report.data();
+}
+
 } // namespace ombrel::export_::reports::ui

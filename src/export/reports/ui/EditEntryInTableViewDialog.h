@@ -46,7 +46,7 @@ public:
     browser::ui::AttributeTableView *table() const { return m_table; }
     const ReportsDO &reportsDO() const { return m_row; }
     // The report whose row this window edits (null once the report is gone).
-    browser::ui::ReportTable *report() const { return m_report.data(); }
+    browser::ui::ReportTable *report() const;
 
     // Whether a row of the entry is shown: every row with "Show All Available Attributes",
     // else only rows of an attribute the report row carries (exact name).
