@@ -39,7 +39,10 @@ QComboBox *CComboBoxCellEditor::createControl()
     layout->addWidget(m_comboBox);
     setFocusProxy(m_comboBox);
     populateComboBoxItems();
+    // The choice is kept as it is made, with the mouse or a key, so that whatever ends the
+    // edit takes it.
     connect(m_comboBox, qOverload<int>(&QComboBox::activated), this, [this](int index) { m_selection = index; });
+    connect(m_comboBox, &QComboBox::currentIndexChanged, this, [this](int index) { m_selection = index; });
     m_comboBox->installEventFilter(this);
     return m_comboBox;
 }

@@ -1,0 +1,394 @@
+// test-labels: gui ldap
+// Every kind of cell editor ended by every key or click that ends an edit, in the tables that
+// edit values: the editor is opened as the window system opens it (press, double-click,
+// release), the key is pressed from the running event loop, and each row runs in a process of
+// its own (this executable started again for the row), so that a crash fails that row with its
+// signal. Another entry is clicked afterwards and the directory read back with ldapsearch: the
+// keys that commit wrote what the editor held, Escape wrote nothing.
+#include "AttributeTableDriver.h"
+#include "DialogDriver.h"
+#include "DirectoryLines.h"
+#include "DirectoryTestBed.h"
+#include "ImageBytes.h"
+#include "LdapRelay.h"
+
+#include "browser/OmbrelBrowser.h"
+#include "browser/ui/AttributeTable.h"
+#include "browser/ui/OmbrelBrowserView.h"
+#include "browser/ui/ReportTable.h"
+#include "editors/add/ui/AddNewAttributeDialog.h"
+#include "editors/add/ui/AttributeValueTable.h"
+#include "editors/newentry/NewEntryRules.h"
+#include "editors/newentry/ui/NewEntry.h"
+#include "export/reports/ui/EditEntryInTableViewDialog.h"
+#include "ldap/LDAPConnection.h"
+#include "messagebox/ui/DialogBase.h"
+#include "progressmonitor/ui/EntryOperationWindow.h"
+#include "singletons/ReadWriteFileSingleton.h"
+#include "valueeditor/DateTimeValues.h"
+#include "valueeditor/ui/CDateTimeDialog.h"
+#include "valueeditor/ui/CellEditor.h"
+#include "valueeditor/ui/DNDialog.h"
+#include "valueeditor/ui/DialogCellEditor.h"
+#include "valueeditor/ui/IntegerDialog.h"
+#include "valueeditor/ui/Nano100NumberDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace ombrel;
+using browser::ui::OmbrelBrowserView;
+using messagebox::ui::DialogBase;
+using test::SlapdFixture;
+
+namespace {
+
+// A backstop far above what a loaded machine needs; never the measure.
+constexpr int backstopMs = 20000;
+
+const QString kEntry = QStringLiteral("uid=keys,ou=People,dc=example,dc=com");
+const QString kOther = QStringLiteral("uid=user01,ou=People,dc=example,dc=com");
+const QString kManager = QStringLiteral("uid=user02,ou=People,dc=example,dc=com");
+
+// Attributes for the editors that go by syntax (Boolean, generalized time, integer) or by the
+// built-in editor map (an interval in 100 ns).
+const QByteArray kSchema =
+    "attributetype ( 2.25.98.1 NAME 'ombrelFlag' EQUALITY booleanMatch SYNTAX 1.3.6.1.4.1.1466.115.121.1.7 "
+    "SINGLE-VALUE )\n"
+    "attributetype ( 2.25.98.2 NAME 'ombrelWhen' EQUALITY generalizedTimeMatch "
+    "SYNTAX 1.3.6.1.4.1.1466.115.121.1.24 SINGLE-VALUE )\n"
+    "attributetype ( 2.25.98.3 NAME 'ombrelCount' EQUALITY integerMatch SYNTAX 1.3.6.1.4.1.1466.115.121.1.27 "
+    "SINGLE-VALUE )\n"
+    "attributetype ( 2.25.98.4 NAME 'maxPwdAge' EQUALITY integerMatch "
+    "SYNTAX 1.3.6.1.4.1.1466.115.121.1.27 SINGLE-VALUE )\n"
+    "objectclass ( 2.25.98.20 NAME 'ombrelKeys' SUP top AUXILIARY MAY ( ombrelFlag $ ombrelWhen $ "
+    "ombrelCount $ maxPwdAge ) )\n";
+
+QByteArray data()
+{
+    const auto binary = [](const char *name, const QByteArray &bytes) {
+        return QByteArray(name) + ":: " + bytes.toBase64() + "\n";
+    };
+    return SlapdFixture::smallTree() + "dn: " + kEntry.toUtf8()
+           + "\nobjectClass: inetOrgPerson\nobjectClass: ombrelKeys\nuid: keys\ncn: Keys\nsn: Keys\n"
+             "userPassword: old-secret\ndescription: before\nmanager: cn=Smith\\, John,ou=People,dc=example,dc=com\n"
+             "ombrelFlag: TRUE\nombrelWhen: 20240115103000Z\nombrelCount: 42\nmaxPwdAge: -36288000000000\n"
+           + binary("audio", QByteArray::fromHex("0001ff")) + binary("jpegPhoto", test::imageBytes(8, 8, "JPEG"))
+           + "\n";
+}
+
+// The lines ldapsearch reads of the entry (the dn without the base), as "<attribute>: <value>".
+QString line(const QString &attributeAndValue)
+{
+    return QStringLiteral("uid=keys,ou=People|") + attributeAndValue;
+}
+
+// The environment variable that tells a started copy of this executable that it runs one row;
+// it names the folder of the test PKI the copies share.
+const char *const kChildVariable = "OMBREL_CELL_KEYS_ROW";
+
+// What a "..." dialog is given before its OK: a value of its own kind.
+void giveDialogAValue(DialogBase *dialog)
+{
+    if (auto *integer = qobject_cast<valueeditor::ui::IntegerDialog *>(dialog))
+        integer->spinner()->setValue(7);
+    if (auto *dn = qobject_cast<valueeditor::ui::DNDialog *>(dialog))
+        dn->searchBase()->setEditText(kManager);
+    if (auto *time = qobject_cast<valueeditor::ui::CDateTimeDialog *>(dialog))
+        time->picker()->setDateTime(time->picker()->dateTime().addDays(1));
+    if (auto *interval = qobject_cast<valueeditor::ui::Nano100NumberDialog *>(dialog))
+        interval->hoursSpinner()->setValue(1);
+}
+
+QString dayLater(const QString &generalizedTime)
+{
+    return valueeditor::DateTimeValues::writeGeneralizedTime(
+        valueeditor::DateTimeValues::readGeneralizedTime(generalizedTime)->addDays(1));
+}
+
+} // namespace
+
+class tst_CellEditorKeys : public QObject, public test::AttributeTableDriver
+{
+    Q_OBJECT
+
+    test::DirectoryTestBed bed;
+    std::unique_ptr<test::LdapRelay> relay;
+    OmbrelBrowserView *view = nullptr;
+    QTemporaryDir pki;
+
+    OmbrelBrowserView *drivenView() const override { return view; }
+
+    static bool isChild() { return qEnvironmentVariableIsSet(kChildVariable); }
+
+    // Runs the current row in a copy of this executable; fails with the copy's signal or output.
+    void runRowInChild()
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChildVariable), pki.path());
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        const QString function = QString::fromLatin1(QTest::currentTestFunction());
+        child.start(QCoreApplication::applicationFilePath(),
+                    {function + QLatin1Char(':') + QString::fromUtf8(QTest::currentDataTag())});
+        QVERIFY2(child.waitForStarted(), "the row's process did not start");
+        const bool finished = child.waitForFinished(120000);
+        const QByteArray out = child.readAll();
+        QVERIFY2(finished, out.constData());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit,
+                 qPrintable(QStringLiteral("the row's process died (signal): ") + QString::fromUtf8(out)));
+        QVERIFY2(child.exitCode() == 0, out.constData());
+    }
+
+    // Presses, double-clicks and releases the cell, as the window system delivers a double
+    // click (after the first click of it).
+    static void doubleClickCell(QAbstractItemView *table, const QModelIndex &cell)
+    {
+        table->scrollTo(cell);
+        const QPoint at = table->visualRect(cell).center();
+        QWidget *viewport = table->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    }
+
+    // The editor the table shows (nullptr when none).
+    static QWidget *openEditorOf(QAbstractItemView *table)
+    {
+        for (QWidget *w : table->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (w->isVisible())
+                return w;
+        }
+        return nullptr;
+    }
+
+    // Opens the cell's editor with a double click, types into it what the row gives ("<Down>":
+    // the Down key), and ends the edit the row's way, the key pressed from the running event
+    // loop: "Return", "Enter" (keypad), "Escape", "Tab", "click" (the Name cell of the row
+    // `elsewhere`), "dots OK" / "dots Cancel" (the "..." button, then its dialog's button).
+    // Returns once that editor is gone.
+    static void editCell(QAbstractItemView *table, const QModelIndex &cell, const QString &typed,
+                         const QString &how, int elsewhere)
+    {
+        doubleClickCell(table, cell);
+        QPointer<QWidget> editor;
+        QVERIFY(QTest::qWaitFor([&] { return (editor = openEditorOf(table)) != nullptr; }, backstopMs));
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget()
+                                     && (QApplication::focusWidget() == editor
+                                         || editor->isAncestorOf(QApplication::focusWidget())),
+                                 backstopMs);
+        if (typed == QLatin1String("<Down>")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        } else if (!typed.isEmpty()) {
+            auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            QVERIFY2(field, "no text field to type into");
+            field->selectAll();
+            QTest::keyClicks(field, typed);
+        }
+        QString dialogSeen;
+        if (how.startsWith(QLatin1String("dots"))) {
+            auto *cellEditor = qobject_cast<valueeditor::ui::DialogCellEditor *>(editor.data());
+            QVERIFY2(cellEditor, "no \"...\" button in this editor");
+            const bool ok = how == QLatin1String("dots OK");
+            test::whenShown<DialogBase>([&](DialogBase *dialog) {
+                dialogSeen = dialog->windowTitle();
+                if (ok)
+                    giveDialogAValue(dialog);
+                QTest::mouseClick(test::pushButtonWithText(dialog, ok ? QStringLiteral("OK") : QStringLiteral("Cancel")),
+                                  Qt::LeftButton);
+            });
+            QPointer<QPushButton> dots = cellEditor->button();
+            QTimer::singleShot(0, [dots] {
+                if (dots)
+                    QTest::mouseClick(dots, Qt::LeftButton);
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(!dialogSeen.isEmpty(), backstopMs);
+        } else if (how == QLatin1String("click")) {
+            const QModelIndex other = table->model()->index(elsewhere, 0);
+            const QPoint at = table->visualRect(other).center();
+            QPointer<QWidget> viewport = table->viewport();
+            QTimer::singleShot(0, [viewport, at] {
+                if (viewport)
+                    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+            });
+        } else {
+            const Qt::Key key = how == QLatin1String("Return")  ? Qt::Key_Return
+                                : how == QLatin1String("Enter") ? Qt::Key_Enter
+                                : how == QLatin1String("Tab")   ? Qt::Key_Tab
+                                                                : Qt::Key_Escape;
+            const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+            QTimer::singleShot(0, [key, modifiers] {
+                if (QWidget *focus = QApplication::focusWidget())
+                    QTest::keyClick(focus, key, modifiers);
+            });
+        }
+        // The editor is let go of and deleted; whatever the end queued meets the view after it.
+        QTRY_VERIFY_WITH_TIMEOUT(editor.isNull(), backstopMs);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    // No write window, read or question left: what the row did has reached the server.
+    bool quiet()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && (qobject_cast<progressmonitor::EntryOperationWindow *>(w) || qobject_cast<QDialog *>(w)))
+                return false;
+        }
+        return !view->runningEntryRead() && !table()->rowsModel()->awaitingRows();
+    }
+
+    // The row of the attribute in the attribute table (-1 when none).
+    int rowOf(const QString &attribute) const
+    {
+        for (int r = 0; r < table()->model()->rowCount(); ++r) {
+            if (table()->rowAt(r).getAttribute().compare(attribute, Qt::CaseInsensitive) == 0)
+                return r;
+        }
+        return -1;
+    }
+
+    // The row of the attribute in a value table of the wizard or Add Attribute (-1 when none).
+    static int valueRowOf(QTableView *valueTable, const QString &attribute)
+    {
+        for (int r = 0; r < valueTable->model()->rowCount(); ++r) {
+            if (valueTable->model()->index(r, 0).data().toString().compare(attribute, Qt::CaseInsensitive) == 0)
+                return r;
+        }
+        return -1;
+    }
+
+    static QString valueTableValue(QTableView *valueTable, const QString &attribute)
+    {
+        auto *model = editors::add::ui::AttributeValueTable::modelOf(valueTable);
+        for (int r = 0; model && r < model->rowCount(); ++r) {
+            if (model->row(r).attribute.compare(attribute, Qt::CaseInsensitive) == 0)
+                return model->row(r).value.value_or(QString());
+        }
+        return QStringLiteral("<none>");
+    }
+
+    // Clicks another entry, waits until every write is done and returns what changed on the
+    // server since `before`.
+    QStringList changedSince(const QSet<QString> &before)
+    {
+        if (!clickEntry(kOther))
+            return {QStringLiteral("another entry could not be clicked")};
+        if (!QTest::qWaitFor([this] { return quiet(); }, backstopMs))
+            return {QStringLiteral("the window did not come to rest")};
+        return test::difference(before, test::directoryLines(bed.slapd()));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!isChild()) {
+            QVERIFY(pki.isValid());
+            return;
+        }
+        SlapdFixture::Options options;
+        options.data = data();
+        options.extraSchema = kSchema;
+        options.pkiDir = qEnvironmentVariable(kChildVariable);
+        QString error;
+        QVERIFY2(bed.startInOwnHome(&error, options), qPrintable(error));
+        relay = std::make_unique<test::LdapRelay>(bed.slapd().host(), bed.slapd().port());
+        QVERIFY2(relay->start(&error), qPrintable(error));
+        auto fields = bed.fields(QStringLiteral("Keys"), test::DirectoryTestBed::Bind::Administrator);
+        fields.hostName = relay->host();
+        fields.port = QString::number(relay->port());
+        view = bed.openTab(bed.definition(fields));
+        QVERIFY(view);
+        QVERIFY(expand(SlapdFixture::baseDn()));
+        QVERIFY(expand(QStringLiteral("ou=People,") + SlapdFixture::baseDn()));
+    }
+    void init()
+    {
+        // An editor's value is handed to the view once, while the view still holds the editor.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("called with an editor that does not belong")));
+    }
+    void cleanupTestCase()
+    {
+        if (!isChild())
+            return;
+        relay.reset();
+        bed.finish();
+    }
+
+    // The connection tab's attribute table: each kind of editor on a value of the entry.
+    void attributeTable_data()
+    {
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("changed");
+        const QStringList description{"-" + line("description: before"), "+" + line("description: after")};
+        const QStringList flag{"-" + line("ombrelFlag: TRUE"), "+" + line("ombrelFlag: FALSE")};
+        const QStringList none;
+        for (const char *how : {"Return", "Enter", "Tab", "click"}) {
+            QTest::addRow("text, %s", how) << "description" << "after" << how << description;
+            QTest::addRow("Boolean, %s", how) << "ombrelFlag" << "<Down>" << how << flag;
+            QTest::addRow("password, %s", how) << "userPassword" << "" << how << none;
+        }
+        QTest::newRow("text, Escape") << "description" << "after" << "Escape" << none;
+        QTest::newRow("Boolean, Escape") << "ombrelFlag" << "<Down>" << "Escape" << none;
+        // The editors of a label and a "..." button: a key leaves the value as it is.
+        for (const char *attribute : {"userPassword", "manager", "ombrelWhen", "ombrelCount", "maxPwdAge", "jpegPhoto",
+                                      "audio"}) {
+            for (const char *how : {"Return", "Escape"})
+                QTest::addRow("%s, %s", attribute, how) << attribute << "" << how << none;
+        }
+        QTest::newRow("DN, Enter") << "manager" << "" << "Enter" << none;
+        QTest::newRow("DN, Tab") << "manager" << "" << "Tab" << none;
+        QTest::newRow("DN, click") << "manager" << "" << "click" << none;
+        // The "..." dialog's OK writes what it gives; its Cancel nothing.
+        QTest::newRow("DN, ... OK") << "manager" << "" << "dots OK"
+                                    << QStringList{"+" + line("manager: ") + kManager,
+                                                   "-" + line("manager: cn=Smith\\, John,ou=People,dc=example,dc=com")};
+        QTest::newRow("integer, ... OK") << "ombrelCount" << "" << "dots OK"
+                                         << QStringList{"+" + line("ombrelCount: 7"), "-" + line("ombrelCount: 42")};
+        QTest::newRow("100 ns, ... OK") << "maxPwdAge" << "" << "dots OK"
+                                        << QStringList{"+" + line("maxPwdAge: -36324000000000"),
+                                                       "-" + line("maxPwdAge: -36288000000000")};
+        QTest::newRow("time, ... OK") << "ombrelWhen" << "" << "dots OK"
+                                      << QStringList{"+" + line("ombrelWhen: ") + dayLater("20240115103000Z"),
+                                                     "-" + line("ombrelWhen: 20240115103000Z")};
+        QTest::newRow("DN, ... Cancel") << "manager" << "" << "dots Cancel" << none;
+        QTest::newRow("time, ... Cancel") << "ombrelWhen" << "" << "dots Cancel" << none;
+        QTest::newRow("password, ... Cancel") << "userPassword" << "" << "dots Cancel" << none;
+    }
+    void attributeTable()
+    {
+        if (!isChild())
+            return runRowInChild();
+        QFETCH(QString, attribute);
+        QFETCH(QString, typed);
+        QFETCH(QString, how);
+        QFETCH(QStringList, changed);
+        QVERIFY(clickEntry(kEntry));
+        const QSet<QString> before = test::directoryLines(bed.slapd());
+        const int row = rowOf(attribute);
+        QVERIFY(row >= 0);
+        editCell(table(), table()->model()->index(row, browser::ui::AttributeTableModel::ValueColumn), typed, how,
+                 rowOf(QStringLiteral("cn")));
+        if (QTest::currentTestFailed())
+            return;
+        std::sort(changed.begin(), changed.end());
+        QCOMPARE(changedSince(before), changed);
+    }
+};
+
+QTEST_MAIN(tst_CellEditorKeys)
+#include "tst_CellEditorKeys.moc"
