@@ -20,6 +20,7 @@
 #include "editors/add/ui/AttributeValueTable.h"
 #include "editors/newentry/NewEntryRules.h"
 #include "editors/newentry/ui/NewEntry.h"
+#include "ldap/UiThreadGuard.h"
 #include "export/reports/ui/EditEntryInTableViewDialog.h"
 #include "ldap/LDAPConnection.h"
 #include "messagebox/ui/DialogBase.h"
@@ -385,6 +386,183 @@ private Q_SLOTS:
                  rowOf(QStringLiteral("cn")));
         if (QTest::currentTestFailed())
             return;
+        std::sort(changed.begin(), changed.end());
+        QCOMPARE(changedSince(before), changed);
+    }
+
+    // The new-entry wizard's attribute table: what the key means lands in the table, and
+    // nothing is written (Return does not press Finish, Escape does not close the wizard).
+    void newEntryWizard_data()
+    {
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("value");  // what the table holds afterwards
+        QTest::newRow("DN, Return") << "manager" << "" << "Return" << "";
+        QTest::newRow("DN, Enter") << "manager" << "" << "Enter" << "";
+        QTest::newRow("DN, Escape") << "manager" << "" << "Escape" << "";
+        QTest::newRow("DN, Tab") << "manager" << "" << "Tab" << "";
+        QTest::newRow("DN, ... OK") << "manager" << "" << "dots OK" << kManager;
+        QTest::newRow("DN, ... Cancel") << "manager" << "" << "dots Cancel" << "";
+        QTest::newRow("text, Return") << "description" << "typed" << "Return" << "typed";
+        QTest::newRow("text, Escape") << "description" << "typed" << "Escape" << "";
+        QTest::newRow("text, Tab") << "description" << "typed" << "Tab" << "typed";
+    }
+    void newEntryWizard()
+    {
+        if (!isChild())
+            return runRowInChild();
+        QFETCH(QString, attribute);
+        QFETCH(QString, typed);
+        QFETCH(QString, how);
+        QFETCH(QString, value);
+        const QString people = QStringLiteral("ou=People,") + SlapdFixture::baseDn();
+        QPointer<editors::newentry::ui::NewEntry> wizard = new editors::newentry::ui::NewEntry(
+            nullptr, bed.browser(), std::nullopt, people, QString(), editors::newentry::NewEntryRules::inetOrgPerson_screen);
+        wizard->show();
+        QVERIFY(QTest::qWaitForWindowExposed(wizard));
+        wizard->rdnValueText(0)->setText(QStringLiteral("keyed"));
+        QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!wizard->busy() && wizard->page() == editors::newentry::ui::NewEntry::Page::Attributes,
+                                 backstopMs);
+        QTableView *values = wizard->attributeTable();
+        const int row = valueRowOf(values, attribute);
+        QVERIFY2(row >= 0, qPrintable(attribute));
+        const QSet<QString> before = test::directoryLines(bed.slapd());
+        editCell(values, values->model()->index(row, editors::add::ui::AttributeValueModel::ValueColumn), typed, how,
+                 valueRowOf(values, QStringLiteral("cn")));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(valueTableValue(values, attribute), value);
+        QVERIFY2(!wizard.isNull() && wizard->isVisible(), "the key ended the wizard");
+        QCOMPARE(test::difference(before, test::directoryLines(bed.slapd())), QStringList());
+
+    }
+
+    // Add Attribute's value table: the key's meaning lands in the table, nothing is written
+    // before Submit, and Submit writes what the table holds.
+    void addAttribute_data()
+    {
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("DN, Return") << "secretary" << "" << "Return" << "";
+        QTest::newRow("DN, Escape") << "secretary" << "" << "Escape" << "";
+        QTest::newRow("DN, ... OK") << "secretary" << "" << "dots OK" << kManager;
+        QTest::newRow("text, Enter") << "title" << "Keeper" << "Enter" << "Keeper";
+        QTest::newRow("text, Escape") << "title" << "Keeper" << "Escape" << "";
+    }
+    void addAttribute()
+    {
+        if (!isChild())
+            return runRowInChild();
+        QFETCH(QString, attribute);
+        QFETCH(QString, typed);
+        QFETCH(QString, how);
+        QFETCH(QString, value);
+        QVERIFY(clickEntry(kEntry));
+        auto dialog = std::make_unique<editors::add::ui::AddNewAttributeDialog>(nullptr, bed.browser(),
+                                                                                table()->rowsModel()->rows(), kEntry);
+        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        const auto found = dialog->availableList()->findItems(attribute, Qt::MatchExactly);
+        QVERIFY2(!found.isEmpty(), qPrintable(attribute));
+        found.first()->setSelected(true);
+        QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->nextButton(), Qt::LeftButton);
+        QTableView *values = dialog->valueTable();
+        QTRY_VERIFY_WITH_TIMEOUT(values->isVisible() && valueRowOf(values, attribute) >= 0, backstopMs);
+        const QSet<QString> before = test::directoryLines(bed.slapd());
+        editCell(values, values->model()->index(valueRowOf(values, attribute), editors::add::ui::AttributeValueModel::ValueColumn),
+                 typed, how, -1);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(valueTableValue(values, attribute), value);
+        QVERIFY2(dialog->isVisible(), "the key ended the dialog");
+        QCOMPARE(test::difference(before, test::directoryLines(bed.slapd())), QStringList());
+        if (value.isEmpty())
+            return;
+        QSignalSpy finished(dialog.get(), &editors::add::ui::AddNewAttributeDialog::submitFinished);
+        QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+        QVERIFY(finished.wait(backstopMs));
+        QCOMPARE(test::difference(before, test::directoryLines(bed.slapd())),
+                 QStringList{"+" + line(attribute + QStringLiteral(": ") + value)});
+    }
+
+    // The report row's edit window (a dialog: its "..." buttons are default buttons there).
+    void reportRowEdit_data()
+    {
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("changed");
+        const QStringList none;
+        QTest::newRow("password, Return") << "userPassword" << "" << "Return" << none;
+        QTest::newRow("password, Enter") << "userPassword" << "" << "Enter" << none;
+        QTest::newRow("password, Tab") << "userPassword" << "" << "Tab" << none;
+        QTest::newRow("DN, Escape") << "manager" << "" << "Escape" << none;
+        QTest::newRow("DN, ... OK") << "manager" << "" << "dots OK"
+                                    << QStringList{"+" + line("manager: ") + kManager,
+                                                   "-" + line("manager: cn=Smith\\, John,ou=People,dc=example,dc=com")};
+        QTest::newRow("Boolean, Return") << "ombrelFlag" << "<Down>" << "Return"
+                                         << QStringList{"+" + line("ombrelFlag: FALSE"), "-" + line("ombrelFlag: TRUE")};
+        QTest::newRow("text, Return") << "description" << "after" << "Return"
+                                      << QStringList{"+" + line("description: after"), "-" + line("description: before")};
+        QTest::newRow("text, Escape") << "description" << "after" << "Escape" << none;
+    }
+    void reportRowEdit()
+    {
+        if (!isChild())
+            return runRowInChild();
+        QFETCH(QString, attribute);
+        QFETCH(QString, typed);
+        QFETCH(QString, how);
+        QFETCH(QStringList, changed);
+        singletons::ReadWriteFileSingleton::setShowDisplayedAttributes(bed.browser()->connectionName(), false);
+        browser::ui::ReportTable::Input input;
+        input.attributes = {QStringLiteral("cn"), QStringLiteral("description")};
+        input.searchFilter = QStringLiteral("(uid=keys)");
+        input.session = bed.browser()->getConn();
+        input.connection = bed.browser()->getConnectionDO();
+        {
+            const ldap::AllowDirectoryCallsOnThisThread setUp;
+            const auto reportRow = browser::ui::ReportTable::readRow(input.session, bed.browser(),
+                                                                     bed.browser()->connectionName(), kEntry,
+                                                                     input.searchFilter, input.attributes, {}, 1);
+            QVERIFY(reportRow);
+            input.rows << *reportRow;
+        }
+        input.columnCount = 3;
+        auto report = std::make_unique<browser::ui::ReportTable>(view, input);
+        report->resize(800, 300);
+        report->show();
+        QVERIFY(QTest::qWaitForWindowExposed(report.get()));
+        // The line double-clicked opens its edit window.
+        QTableView *lines = report->tableView();
+        doubleClickCell(lines, lines->model()->index(0, 1));
+        QPointer<export_::reports::ui::EditEntryInTableViewDialog> window;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (window = test::shownWindow<export_::reports::ui::EditEntryInTableViewDialog>()) != nullptr, backstopMs);
+        browser::ui::AttributeTableView *rows = window->table();
+        const auto rowIn = [rows](const QString &name) {
+            for (int r = 0; r < rows->model()->rowCount(); ++r) {
+                if (rows->rowAt(r).getAttribute().compare(name, Qt::CaseInsensitive) == 0)
+                    return r;
+            }
+            return -1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(rowIn(attribute) >= 0 && !rows->rowsModel()->awaitingRows(), backstopMs);
+        const QSet<QString> before = test::directoryLines(bed.slapd());
+        editCell(rows, rows->model()->index(rowIn(attribute), browser::ui::AttributeTableModel::ValueColumn), typed,
+                 how, rowIn(QStringLiteral("cn")));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(!window.isNull() && window->isVisible(), "the key closed the edit window");
+        QTRY_VERIFY_WITH_TIMEOUT(quiet() || (test::shownWindows<QDialog>().size() == 1), backstopMs);
+        QTest::mouseClick(window->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull() || !window->isVisible(), backstopMs);
         std::sort(changed.begin(), changed.end());
         QCOMPARE(changedSince(before), changed);
     }

@@ -212,10 +212,12 @@ void AttributeTableMenu::installTableHandlers()
     // Ctrl alone with C copies as "Copy Text" does; with Shift or Alt it copies nothing.
     m_filtered = m_table.data();
     m_table->installEventFilter(this);
-    if (m_mode == Mode::Normal)
-        // Queued: the view finishes its own handling of the click first, which would
-        // otherwise end the editor just opened.
-        connect(m_table, &QAbstractItemView::doubleClicked, this, [this] { editValues(); }, Qt::QueuedConnection);
+    // A double click opens the value's editor in every attribute table: in the tab's tables
+    // through the menu's handler, in the report row's edit window (whose menu has none)
+    // through the table's own editing, which opens on a double click alike. Queued: the view
+    // finishes its own handling of the click first, which would otherwise end the editor
+    // just opened.
+    connect(m_table, &QAbstractItemView::doubleClicked, this, [this] { editValues(); }, Qt::QueuedConnection);
 }
 
 bool AttributeTableMenu::eventFilter(QObject *watched, QEvent *event)

@@ -105,8 +105,11 @@ bool CellEditor::endsEdit(QEvent *event)
         return false;
     switch (event->type()) {
     case QEvent::FocusOut: {
-        // A drop-down opening its list, or the focus moving inside the editor, is no end.
-        if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
+        // A drop-down opening its list, another window coming to the front (the editor's own
+        // "..." dialog, a write's progress window), or the focus moving inside the editor, is no
+        // end: the focus comes back to the editor with its window.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             return false;
         for (const QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
             if (w == this)
