@@ -157,6 +157,12 @@ class tst_CellEditorKeys : public QObject, public test::AttributeTableDriver
     // click (after the first click of it).
     static void doubleClickCell(QAbstractItemView *table, const QModelIndex &cell)
     {
+        // The user's click brings the table's window to the front (a write's progress window may
+        // be in front of it); the offscreen platform leaves that to the test.
+        if (QApplication::activeWindow() != table->window()) {
+            table->window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(table->window()));
+        }
         table->scrollTo(cell);
         const QPoint at = table->visualRect(cell).center();
         QWidget *viewport = table->viewport();
@@ -386,6 +392,54 @@ private Q_SLOTS:
                  rowOf(QStringLiteral("cn")));
         if (QTest::currentTestFailed())
             return;
+        std::sort(changed.begin(), changed.end());
+        QCOMPARE(changedSince(before), changed);
+    }
+
+    // A second editor ended while the write of the first edit of the entry is on its way (the
+    // server's answers come late): both edits reach the server as their keys mean.
+    void whileAWriteIsOnItsWay_data()
+    {
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("changed");
+        const QStringList description{"-" + line("description: before"), "+" + line("description: after")};
+        QTest::newRow("password, Return") << "userPassword" << "" << "Return" << description;
+        QTest::newRow("DN, Escape") << "manager" << "" << "Escape" << description;
+        QTest::newRow("Boolean, Return") << "ombrelFlag" << "<Down>" << "Return"
+                                         << description + QStringList{"-" + line("ombrelFlag: TRUE"),
+                                                                      "+" + line("ombrelFlag: FALSE")};
+        QTest::newRow("integer, ... OK") << "ombrelCount" << "" << "dots OK"
+                                         << description + QStringList{"+" + line("ombrelCount: 7"),
+                                                                      "-" + line("ombrelCount: 42")};
+    }
+    void whileAWriteIsOnItsWay()
+    {
+        if (!isChild())
+            return runRowInChild();
+        QFETCH(QString, attribute);
+        QFETCH(QString, typed);
+        QFETCH(QString, how);
+        QFETCH(QStringList, changed);
+        QVERIFY(clickEntry(kEntry));
+        const QSet<QString> before = test::directoryLines(bed.slapd());
+        relay->delayAnswers(350, 600);
+        const int description = rowOf(QStringLiteral("description"));
+        QVERIFY(description >= 0);
+        editCell(table(), table()->model()->index(description, browser::ui::AttributeTableModel::ValueColumn),
+                 QStringLiteral("after"), QStringLiteral("Return"), -1);
+        if (QTest::currentTestFailed())
+            return;
+        // The write is out; its answer has not come.
+        QVERIFY(!quiet());
+        const int row = rowOf(attribute);
+        QVERIFY(row >= 0);
+        editCell(table(), table()->model()->index(row, browser::ui::AttributeTableModel::ValueColumn), typed, how,
+                 rowOf(QStringLiteral("cn")));
+        if (QTest::currentTestFailed())
+            return;
+        relay->delayAnswers(0, 0);
         std::sort(changed.begin(), changed.end());
         QCOMPARE(changedSince(before), changed);
     }
