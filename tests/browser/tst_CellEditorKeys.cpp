@@ -142,8 +142,9 @@ class tst_CellEditorKeys : public QObject, public test::AttributeTableDriver
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
         const QString function = QString::fromLatin1(QTest::currentTestFunction());
+        const QString tag = QString::fromUtf8(QTest::currentDataTag());
         child.start(QCoreApplication::applicationFilePath(),
-                    {function + QLatin1Char(':') + QString::fromUtf8(QTest::currentDataTag())});
+                    {tag.isEmpty() ? function : function + QLatin1Char(':') + tag});
         QVERIFY2(child.waitForStarted(), "the row's process did not start");
         const bool finished = child.waitForFinished(120000);
         const QByteArray out = child.readAll();
@@ -442,6 +443,64 @@ private Q_SLOTS:
         relay->delayAnswers(0, 0);
         std::sort(changed.begin(), changed.end());
         QCOMPARE(changedSince(before), changed);
+    }
+
+    // "Add Another Value" pressed with the mouse opens the new row's editor with the focus: the
+    // letters typed go into it (the selection does not jump), and Enter writes them.
+    void addAnotherValueOpensItsEditor()
+    {
+        if (!isChild())
+            return runRowInChild();
+        QVERIFY(clickEntry(kEntry));
+        const QSet<QString> before = test::directoryLines(bed.slapd());
+        QVERIFY(pressInTableMenu(QStringLiteral("description"), QStringLiteral("before"),
+                                 QStringLiteral("Add Another Value")));
+        // The window manager hands the activation back to the window when its menu closes; the
+        // offscreen platform leaves that to the test.
+        QTRY_VERIFY_WITH_TIMEOUT(table()->isEditing(), backstopMs);
+        if (QApplication::activeWindow() != table()->window())
+            QApplication::setActiveWindow(table()->window());
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QLineEdit *>(QApplication::focusWidget())
+                                     && table()->viewport()->isAncestorOf(QApplication::focusWidget()),
+                                 backstopMs);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("second"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(changedSince(before), QStringList{"+" + line("description: second")});
+    }
+
+    // The progress window of a value's write keeps clear of the attribute table: a double click
+    // on a row below the edited one, made while the write is on its way, reaches the table.
+    void writeWindowKeepsClearOfTheTable()
+    {
+        if (!isChild())
+            return runRowInChild();
+        QVERIFY(clickEntry(kEntry));
+        const QSet<QString> before = test::directoryLines(bed.slapd());
+        relay->delayAnswers(1500, 2000);
+        const int description = rowOf(QStringLiteral("description"));
+        QVERIFY(description >= 0);
+        editCell(table(), table()->model()->index(description, browser::ui::AttributeTableModel::ValueColumn),
+                 QStringLiteral("after"), QStringLiteral("Return"), -1);
+        if (QTest::currentTestFailed())
+            return;
+        QPointer<progressmonitor::EntryOperationWindow> progress;
+        QTRY_VERIFY_WITH_TIMEOUT((progress = test::shownWindow<progressmonitor::EntryOperationWindow>()) != nullptr,
+                                 backstopMs);
+        QCOMPARE(progress->windowTitle(), QStringLiteral("Modifying Attribute"));
+        const QRect tableArea(table()->mapToGlobal(QPoint(0, 0)), table()->size());
+        QVERIFY2(!progress->frameGeometry().intersects(tableArea),
+                 qPrintable(QStringLiteral("the window %1,%2 %3x%4 covers the table %5,%6 %7x%8")
+                                .arg(progress->frameGeometry().x()).arg(progress->frameGeometry().y())
+                                .arg(progress->frameGeometry().width()).arg(progress->frameGeometry().height())
+                                .arg(tableArea.x()).arg(tableArea.y()).arg(tableArea.width()).arg(tableArea.height())));
+        for (int r = description + 1; r < table()->model()->rowCount(); ++r) {
+            const QPoint at = table()->viewport()->mapToGlobal(
+                table()->visualRect(table()->model()->index(r, browser::ui::AttributeTableModel::ValueColumn)).center());
+            if (table()->viewport()->rect().contains(table()->viewport()->mapFromGlobal(at)))
+                QCOMPARE(QApplication::widgetAt(at), table()->viewport());
+        }
+        relay->delayAnswers(0, 0);
+        QCOMPARE(changedSince(before), (QStringList{"+" + line("description: after"), "-" + line("description: before")}));
     }
 
     // The new-entry wizard's attribute table: what the key means lands in the table, and

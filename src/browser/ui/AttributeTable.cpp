@@ -338,7 +338,7 @@ bool ValueCellDelegate::eventFilter(QObject *object, QEvent *event)
     if (event->type() == QEvent::FocusOut && qobject_cast<valueeditor::ui::DialogCellEditor *>(object))
         return false;
     return valueeditor::ui::CellEditor::filterDelegateEvent(
-        object, event, [&] { return QStyledItemDelegate::eventFilter(object, event); });
+        this, object, event, [&] { return QStyledItemDelegate::eventFilter(object, event); });
 }
 
 // ---------------------------------------------------------------------------------------

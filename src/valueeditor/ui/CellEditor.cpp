@@ -150,11 +150,39 @@ bool CellEditor::endsEdit(QEvent *event)
     }
 }
 
-bool CellEditor::filterDelegateEvent(QObject *editor, QEvent *event, const std::function<bool()> &otherEditors)
+bool CellEditor::filterDelegateEvent(QAbstractItemDelegate *delegate, QObject *editor, QEvent *event,
+                                     const std::function<bool()> &otherEditors)
 {
     auto *cell = qobject_cast<CellEditor *>(editor);
-    if (!cell || !cell->m_delegate)
+    if (!cell || !cell->m_delegate) {
+        // The other editors (a text field) follow the same rule for the focus: another window
+        // coming to the front, or a drop-down's list, ends no edit.
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+                return false;
+        }
+        // Enter ends their edit at once, like a cell editor's: the usual handling would queue
+        // the commit and the close, which then meet an editor the view has let go of meanwhile
+        // (deleted, or closed by what the key started).
+        auto *plain = qobject_cast<QWidget *>(editor);
+        if (delegate && plain && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                const QWidget *viewport = plain->parentWidget();
+                const auto *view = viewport ? qobject_cast<const QAbstractItemView *>(viewport->parentWidget()) : nullptr;
+                const bool held = view && view->indexWidget(view->indexAt(plain->geometry().center())) == plain;
+                if (held) {
+                    const QPointer<QWidget> guard(plain);
+                    Q_EMIT delegate->commitData(plain);
+                    if (guard)
+                        Q_EMIT delegate->closeEditor(plain, QAbstractItemDelegate::SubmitModelCache);
+                }
+                return true;
+            }
+        }
         return otherEditors ? otherEditors() : false;
+    }
     return cell->endsEdit(event);
 }
 

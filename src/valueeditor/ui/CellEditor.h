@@ -54,8 +54,12 @@ public:
     // handling of the keys that end an edit (Enter commits, Escape cancels, Tab commits and
     // moves on, each once); `otherEditors` (the delegate's usual handling) serves every other
     // editor and is called only for them. The usual handling must never also see a cell
-    // editor's key: it would queue a second close of an editor that is gone by then.
-    static bool filterDelegateEvent(QObject *editor, QEvent *event, const std::function<bool()> &otherEditors);
+    // editor's key: it would queue a second close of an editor that is gone by then. For every
+    // editor, another window coming to the front (the "..." dialog, a write's progress window)
+    // or a drop-down's list ends no edit: the focus comes back with the window.
+    // Return and Enter in the other editors (a text field) commit and close at once too.
+    static bool filterDelegateEvent(QAbstractItemDelegate *delegate, QObject *editor, QEvent *event,
+                                    const std::function<bool()> &otherEditors);
 
 Q_SIGNALS:
     void applyEditorValue();

@@ -288,7 +288,7 @@ QWidget *AttributeValueDelegate::createEditor(QWidget *parent, const QStyleOptio
 bool AttributeValueDelegate::eventFilter(QObject *editor, QEvent *event)
 {
     return valueeditor::ui::CellEditor::filterDelegateEvent(
-        editor, event, [&] { return QStyledItemDelegate::eventFilter(editor, event); });
+        this, editor, event, [&] { return QStyledItemDelegate::eventFilter(editor, event); });
 }
 
 void AttributeValueDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
