@@ -11,14 +11,12 @@
 #include "util/tableeditor/EditorDescription.h"
 #include "util/ui/SWTResourceManager.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
-#include <QTimer>
 
 namespace ombrel::browser::ui {
 
@@ -284,24 +282,13 @@ void AttributeTableMenu::addAnotherValue()
     m_table->insertRowsBelow(m_table->selectionIndex(), rows);
     // The first new row's editor opens with the focus, so that what the user types next is its
     // value (not a jump of the selection). Queued: the menu gives the focus back to the table
-    // as it closes, which would end an editor opened before. A click on the selected row just
-    // before the menu leaves the view waiting out a double click, during which it opens no
-    // editor: then once that wait is over, while the new row is still the one chosen.
-    const QList<int> added = m_table->selectedViewRows();
-    if (added.isEmpty())
-        return;
+    // as it closes, which would end an editor opened before.
     QPointer<AttributeTableView> table = m_table.data();
-    const QPersistentModelIndex first(m_table->model()->index(added.first(), AttributeTableModel::ValueColumn));
-    const auto open = [table, first] {
-        if (table && first.isValid() && !table->isEditing() && table->selectedViewRows().value(0, -1) == first.row())
-            table->editSelectedValues();
-    };
     QMetaObject::invokeMethod(
         this,
-        [table, open] {
-            open();
+        [table] {
             if (table && !table->isEditing())
-                QTimer::singleShot(QApplication::doubleClickInterval() + 50, table, open);
+                table->editSelectedValues();
         },
         Qt::QueuedConnection);
 }

@@ -39,10 +39,7 @@ QComboBox *CComboBoxCellEditor::createControl()
     layout->addWidget(m_comboBox);
     setFocusProxy(m_comboBox);
     populateComboBoxItems();
-    // The choice is kept as it is made, with the mouse or a key, so that whatever ends the
-    // edit takes it.
     connect(m_comboBox, qOverload<int>(&QComboBox::activated), this, [this](int index) { m_selection = index; });
-    connect(m_comboBox, &QComboBox::currentIndexChanged, this, [this](int index) { m_selection = index; });
     m_comboBox->installEventFilter(this);
     return m_comboBox;
 }
@@ -95,6 +92,12 @@ void CComboBoxCellEditor::keyReleaseOccured(int character)
         fireCancelEditor();
     else if (character == 9)
         applyEditorValueAndDeactivate();
+}
+
+void CComboBoxCellEditor::takeShownValue()
+{
+    if (m_comboBox)
+        m_selection = m_comboBox->currentIndex();
 }
 
 void CComboBoxCellEditor::applyEditorValueAndDeactivate()

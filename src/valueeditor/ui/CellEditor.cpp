@@ -119,6 +119,7 @@ bool CellEditor::endsEdit(QEvent *event)
         const QWidget *modal = QApplication::activeModalWidget();
         if (modal && !modal->isAncestorOf(this) && qobject_cast<const QDialog *>(modal))
             return false;
+        takeShownValue();
         endEdit(true, QAbstractItemDelegate::NoHint);
         return false;
     }
@@ -135,6 +136,8 @@ bool CellEditor::endsEdit(QEvent *event)
             event->accept();
             return true;
         }
+        if (key != Qt::Key_Escape)
+            takeShownValue();
         if (key == Qt::Key_Escape)
             endEdit(false, QAbstractItemDelegate::RevertModelCache);
         else if (tab)

@@ -75,6 +75,9 @@ protected:
     virtual void doSetFocus() { }
     // Loss of focus while active applies the value and ends the edit.
     virtual void focusLost();
+    // What the editor shows becomes its value: called before a key or a click elsewhere commits
+    // the edit (a drop-down's entry chosen with the arrow keys).
+    virtual void takeShownValue() { }
 
     // Runs the validator: sets validity and, for a refused value, the error message with
     // the value's text as {0}.
