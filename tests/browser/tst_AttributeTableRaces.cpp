@@ -247,7 +247,8 @@ private Q_SLOTS:
         // The answers are held long enough for the test to see the value stored and press
         // Cancel before the answer reaches the program.
         relay->delayAnswers(2500, 3000);
-        QTest::keyClick(table(), Qt::Key_Return);
+        // Add Another Value opened the new row's editor itself.
+        QTRY_VERIFY_WITH_TIMEOUT(table()->isEditing(), backstopMs);
         QVERIFY(typeIntoEditor(QStringLiteral("New")));
         EntryOperationWindow *window = nullptr;
         QVERIFY(QTest::qWaitFor([&] { return (window = test::shownWindow<EntryOperationWindow>()) != nullptr; },

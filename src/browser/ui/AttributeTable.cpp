@@ -255,7 +255,7 @@ QWidget *ValueCellDelegate::createEditor(QWidget *parent, const QStyleOptionView
     QWidget *editor = createEditorFor(editorNameAt(this->parent(), index), parent);
     // The value editors say themselves when a value is to be taken or dropped.
     if (auto *cell = qobject_cast<valueeditor::ui::CellEditor *>(editor))
-        valueeditor::ui::CellEditor::bindToDelegate(cell, const_cast<ValueCellDelegate *>(this));
+        valueeditor::ui::CellEditor::bindToDelegate(cell, const_cast<ValueCellDelegate *>(this), index);
     return editor;
 }
 
@@ -337,8 +337,8 @@ bool ValueCellDelegate::eventFilter(QObject *object, QEvent *event)
     // editor says itself when the dialog has given a value or was cancelled.
     if (event->type() == QEvent::FocusOut && qobject_cast<valueeditor::ui::DialogCellEditor *>(object))
         return false;
-    return valueeditor::ui::CellEditor::filterDelegateEvent(object, event)
-        .value_or(QStyledItemDelegate::eventFilter(object, event));
+    return valueeditor::ui::CellEditor::filterDelegateEvent(
+        this, object, event, [&] { return QStyledItemDelegate::eventFilter(object, event); });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 
 namespace ombrel::browser::ui {
 
@@ -212,10 +213,12 @@ void AttributeTableMenu::installTableHandlers()
     // Ctrl alone with C copies as "Copy Text" does; with Shift or Alt it copies nothing.
     m_filtered = m_table.data();
     m_table->installEventFilter(this);
-    if (m_mode == Mode::Normal)
-        // Queued: the view finishes its own handling of the click first, which would
-        // otherwise end the editor just opened.
-        connect(m_table, &QAbstractItemView::doubleClicked, this, [this] { editValues(); }, Qt::QueuedConnection);
+    // A double click opens the value's editor in every attribute table: in the tab's tables
+    // through the menu's handler, in the report row's edit window (whose menu has none)
+    // through the table's own editing, which opens on a double click alike. Queued: the view
+    // finishes its own handling of the click first, which would otherwise end the editor
+    // just opened.
+    connect(m_table, &QAbstractItemView::doubleClicked, this, [this] { editValues(); }, Qt::QueuedConnection);
 }
 
 bool AttributeTableMenu::eventFilter(QObject *watched, QEvent *event)
@@ -277,6 +280,17 @@ void AttributeTableMenu::addAnotherValue()
         rows.append(row);
     }
     m_table->insertRowsBelow(m_table->selectionIndex(), rows);
+    // The first new row's editor opens with the focus, so that what the user types next is its
+    // value (not a jump of the selection). Queued: the menu gives the focus back to the table
+    // as it closes, which would end an editor opened before.
+    QPointer<AttributeTableView> table = m_table.data();
+    QMetaObject::invokeMethod(
+        this,
+        [table] {
+            if (table && !table->isEditing())
+                table->editSelectedValues();
+        },
+        Qt::QueuedConnection);
 }
 
 void AttributeTableMenu::editValues()

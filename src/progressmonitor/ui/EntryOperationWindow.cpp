@@ -81,6 +81,43 @@ EntryOperationWindow *EntryOperationWindow::start(QWidget *parent, std::shared_p
     return window;
 }
 
+void EntryOperationWindow::keepClearOf(const QWidget *area)
+{
+    if (!area || !area->isVisible())
+        return;
+    const QScreen *screen = area->screen();
+    if (!screen)
+        return;
+    const QRect avoid(area->mapToGlobal(QPoint(0, 0)), area->size());
+    const QRect free = screen->availableGeometry();
+    const QSize size = frameGeometry().size().expandedTo(this->size());
+    // Beside the area (below, above, right, left), then the screen's corners.
+    const QList<QPoint> places{
+        {avoid.left(), avoid.bottom() + 1},
+        {avoid.left(), avoid.top() - size.height()},
+        {avoid.right() + 1, avoid.top()},
+        {avoid.left() - size.width(), avoid.top()},
+        {free.right() + 1 - size.width(), free.bottom() + 1 - size.height()},
+        {free.left(), free.bottom() + 1 - size.height()},
+        {free.right() + 1 - size.width(), free.top()},
+        {free.left(), free.top()},
+    };
+    QPoint best = pos();
+    qint64 least = -1;
+    for (QPoint place : places) {
+        // Kept on the screen.
+        place.setX(qBound(free.left(), place.x(), qMax(free.left(), free.right() + 1 - size.width())));
+        place.setY(qBound(free.top(), place.y(), qMax(free.top(), free.bottom() + 1 - size.height())));
+        const QRect covered = QRect(place, size).intersected(avoid);
+        const qint64 area = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        if (least < 0 || area < least) {
+            least = area;
+            best = place;
+        }
+    }
+    move(best);
+}
+
 void EntryOperationWindow::showProgress(const JobMonitor::Progress &progress)
 {
     m_status->setText(progress.taskName);

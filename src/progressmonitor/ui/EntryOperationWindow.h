@@ -35,6 +35,11 @@ public:
     EntryOperationWindow(QWidget *parent, std::shared_ptr<EntryOperationJob> job, bool applicationModal);
     ~EntryOperationWindow() override;
 
+    // Moves the window off the widget's area (a table whose rows the user goes on clicking):
+    // beside it where the screen has room, else to the screen's corner that covers the least
+    // of it.
+    void keepClearOf(const QWidget *area);
+
     JobMonitor &monitor() const { return *m_monitor; }
     std::shared_ptr<JobRun> run() const { return m_run; }
     QLabel *messageLabel() const { return m_message; }

@@ -94,6 +94,12 @@ void CComboBoxCellEditor::keyReleaseOccured(int character)
         applyEditorValueAndDeactivate();
 }
 
+void CComboBoxCellEditor::takeShownValue()
+{
+    if (m_comboBox)
+        m_selection = m_comboBox->currentIndex();
+}
+
 void CComboBoxCellEditor::applyEditorValueAndDeactivate()
 {
     m_selection = m_comboBox ? m_comboBox->currentIndex() : -1;

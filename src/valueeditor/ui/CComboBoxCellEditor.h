@@ -38,6 +38,7 @@ protected:
     void doSetValue(const QVariant &value) override;
     void doSetFocus() override;
     void focusLost() override;
+    void takeShownValue() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

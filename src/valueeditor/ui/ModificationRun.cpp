@@ -23,7 +23,7 @@ ApplyModifications modificationApplier(QWidget *parent, progressmonitor::EntryOp
             progressmonitor::EntryOperationJob::Texts{request.titles.title, request.titles.message,
                                                       request.titles.errorTitle},
             request.modifications, request.dn, [applied](bool ok) { applied->store(ok); });
-        progressmonitor::EntryOperationWindow::start(
+        auto *window = progressmonitor::EntryOperationWindow::start(
             guardedParent.data(), job, false, guardedContext.data(),
             [applied, request, afterSuccess, afterFailure](const progressmonitor::JobRun &run) {
                 const bool ok = applied->load() && run.outcome() == progressmonitor::JobRun::Outcome::Succeeded;
@@ -32,6 +32,9 @@ ApplyModifications modificationApplier(QWidget *parent, progressmonitor::EntryOp
                 else if (!ok && afterFailure)
                     afterFailure(request);
             });
+        // Off the table whose value is written (the context): the user's next click on a row
+        // goes to the table, not to this window.
+        window->keepClearOf(qobject_cast<QWidget *>(guardedContext.data()));
     };
 }
 

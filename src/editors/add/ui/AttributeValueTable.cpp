@@ -281,14 +281,14 @@ QWidget *AttributeValueDelegate::createEditor(QWidget *parent, const QStyleOptio
                                                                    ReadWriteFileSingleton::getEditBorder());
     if (!cell)
         return new QLineEdit(parent);
-    valueeditor::ui::CellEditor::bindToDelegate(cell, const_cast<AttributeValueDelegate *>(this));
+    valueeditor::ui::CellEditor::bindToDelegate(cell, const_cast<AttributeValueDelegate *>(this), index);
     return cell;
 }
 
 bool AttributeValueDelegate::eventFilter(QObject *editor, QEvent *event)
 {
-    return valueeditor::ui::CellEditor::filterDelegateEvent(editor, event)
-        .value_or(QStyledItemDelegate::eventFilter(editor, event));
+    return valueeditor::ui::CellEditor::filterDelegateEvent(
+        this, editor, event, [&] { return QStyledItemDelegate::eventFilter(editor, event); });
 }
 
 void AttributeValueDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
