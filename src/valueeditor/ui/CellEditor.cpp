@@ -53,6 +53,13 @@ private:
     CellEditor *m_cell;
 };
 
+CellEditor::~CellEditor()
+{
+    // The inner widgets are deleted after this editor has stopped being one: their last events
+    // must not reach a watch that would ask the editor about them.
+    delete m_watch;
+}
+
 void CellEditor::bindToDelegate(CellEditor *cell, QAbstractItemDelegate *delegate, const QModelIndex &index)
 {
     cell->m_delegate = delegate;
@@ -62,7 +69,9 @@ void CellEditor::bindToDelegate(CellEditor *cell, QAbstractItemDelegate *delegat
     connect(cell, &CellEditor::cancelEditor, delegate,
             [cell] { cell->endEdit(false, QAbstractItemDelegate::RevertModelCache); });
     // The widgets inside the cell; not those of a window of their own (a drop-down's list).
+    delete cell->m_watch;
     auto *watch = new EditEndWatch(cell);
+    cell->m_watch = watch;
     for (QWidget *inner : cell->findChildren<QWidget *>()) {
         bool ownWindow = false;
         for (const QWidget *w = inner; w && w != cell; w = w->parentWidget())

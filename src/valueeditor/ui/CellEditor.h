@@ -23,6 +23,7 @@ public:
     using Validator = std::function<std::optional<QString>(const QVariant &value)>;
 
     explicit CellEditor(QWidget *parent = nullptr);
+    ~CellEditor() override;
 
     QVariant getValue() const { return doGetValue(); }
     void setValue(const QVariant &value);
@@ -101,6 +102,7 @@ private:
     QAbstractItemDelegate *m_delegate = nullptr;
     QPersistentModelIndex m_index;
     bool m_ended = false;
+    EditEndWatch *m_watch = nullptr;
     Validator m_validator;
     QString m_errorMessage;
     bool m_valid = false;
