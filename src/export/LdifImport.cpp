@@ -1,7 +1,7 @@
 #include "LdifImport.h"
 
 #include "export/LDIFReaderExtend.h"
-#include "export/UnansweredRequest.h"
+#include "ldap/UnansweredRequest.h"
 #include "export/WritableAttributes.h"
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
@@ -208,7 +208,7 @@ LdifImport::Stop LdifImport::run(const QString &typedFileName, bool skipAll, con
             Status failed{row, true, fullText(e), {}};
             if (const auto *sent = dynamic_cast<const ldap::LDAPException *>(&e); sent && sent->isUnanswered()) {
                 failed.unanswered = true;
-                failed.error = unansweredText(*sent, m_session.get(), requestOf(*message));
+                failed.error = ldap::unansweredText(*sent, m_session.get(), requestOf(*message));
                 failed.row->setErrorMessage(failed.error);
             }
             report(failed);

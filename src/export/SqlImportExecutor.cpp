@@ -1,7 +1,7 @@
 #include "SqlImportExecutor.h"
 
 #include "browser/OmbrelBrowser.h"
-#include "export/UnansweredRequest.h"
+#include "ldap/UnansweredRequest.h"
 #include "ldap/LDAPException.h"
 #include "sql/JdbcLdapDelete.h"
 #include "sql/JdbcLdapInsert.h"
@@ -110,7 +110,7 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
     // A failure whose request went out and got no answer: neither done nor refused, thrown
     // still marked, with the text that says so.
     const auto unanswered = [&](const ldap::LDAPException &failure) {
-        const QString text = unansweredText(failure, browser->getConn().get(), request);
+        const QString text = ldap::unansweredText(failure, browser->getConn().get(), request);
         ldap::LDAPException told = ldap::LDAPException::withMessage(failure.getResultCode(), text, text);
         told.markUnanswered();
         return told;

@@ -3,7 +3,10 @@
 #include "EntryErrorMessage.h"
 #include "JobMonitor.h"
 
+#include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
+#include "ldap/UnansweredRequest.h"
+#include "messagebox/Messages.h"
 #include "messagebox/ErrorReport.h"
 #include "messagebox/ErrorStatus.h"
 #include "util/OmbrelException.h"
@@ -124,6 +127,16 @@ void EntryOperationJob::reportError(const ldap::LDAPException &failure, const QS
         return;
     messagebox::ErrorReport::current()->showError(m_texts.errorHeading, message,
                                                   messagebox::ErrorStatus::create(failure));
+}
+
+void EntryOperationJob::reportUnanswered(const ldap::LDAPException &failure, const QString &request)
+{
+    if (m_monitor)
+        m_monitor->reportError(std::make_exception_ptr(failure));
+    publishBuffer();
+    const QString text = ldap::unansweredText(failure, m_target.session.get(), request);
+    logNow(QStringLiteral("Error: ") + text);
+    messagebox::Messages::current()->notify(messagebox::Messages::Severity::Warning, m_texts.heading, text);
 }
 
 QString EntryOperationJob::errorReportMessage(const ldap::LDAPException &failure)

@@ -70,6 +70,12 @@ protected:
     // After Cancel nothing is asked and the answer is true (stop); the wait the Cancel broke
     // off (User Cancelled) is not logged either.
     bool reportErrorOrAbort(const QString &title, const ldap::LDAPException &failure);
+    // A request sent whole whose answer never came (failure.isUnanswered(): Cancel, the
+    // silence bound, a lost connection): the server may or may not have carried it out. The
+    // log line ("Error: " and the text) and a warning with the operation's heading say so,
+    // also after Cancel, in the words of ldap::unansweredText for `request` ("the rename of
+    // <DN> to <DN>"). The failure is recorded: the run ends Failed.
+    void reportUnanswered(const ldap::LDAPException &failure, const QString &request);
     // Whether the failure is the end of a wait that the user's Cancel broke off.
     bool isUserCancel(const ldap::LDAPException &failure) const;
 

@@ -81,6 +81,14 @@ void LdapModificationProgress::work()
             const ldap::CancelShield answerComes;
             m_target.session->modify(m_dnToUpdate, m_modList);
         } catch (const ldap::LDAPException &e) {
+            if (e.isUnanswered()) {
+                // The server may have changed the entry: the caller reads it again as after
+                // any failure, and the user is told the answer never came.
+                if (m_finished)
+                    m_finished(false);
+                reportUnanswered(e, QStringLiteral("the modify of ") + m_dnToUpdate);
+                return;
+            }
             const QString message = e.getResultCode() == ldap::LDAPException::ENTRY_ALREADY_EXISTS
                                         ? QStringLiteral("Entry already exists")
                                         : ldap::LDAPException::resultCodeToString(e.getResultCode());

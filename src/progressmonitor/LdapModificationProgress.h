@@ -17,7 +17,8 @@ namespace ombrel::progressmonitor {
 // but one "Error: " line, and shows "Entry already exists" for result code 68, else the
 // result code's text. An empty list sends nothing and ends like a success. A Cancel before
 // the request is sent sends nothing; one after it ends the window only: the answer is still
-// waited for (within the session's bounds), logged, and told to Finished.
+// waited for (within the session's bounds), logged, and told to Finished. A request whose
+// answer never came is told as such (reportUnanswered), also after Cancel.
 class LdapModificationProgress : public EntryOperationJob
 {
 public:

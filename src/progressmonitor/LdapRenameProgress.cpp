@@ -48,6 +48,14 @@ void LdapRenameProgress::work()
             throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
         m_target.session->rename(m_oldDn, m_newRdn, QString(), m_deleteOldRdn);
     } catch (const ldap::LDAPException &e) {
+        if (e.isUnanswered()) {
+            // The server may have renamed the entry: the tree is told nothing is known (an
+            // empty DN), so that it reads the parent level again rather than keep a name.
+            if (m_updateTreeItem)
+                m_updateTreeItem(m_oldText, QString());
+            reportUnanswered(e, QStringLiteral("the rename of ") + m_oldDn + QStringLiteral(" to ") + m_newDn);
+            return;
+        }
         restore();
         reportError(e, e.getResultCode() == ldap::LDAPException::NOT_ALLOWED_ON_NONLEAF
                            ? nonLeafMessage()

@@ -10,11 +10,12 @@ namespace ombrel::progressmonitor {
 // looks the new DN up to confirm it, also after Cancel (the request is never withdrawn, so
 // the server may have renamed the entry anyway). A confirmed rename writes
 // "Renamed Entry:" old " to " new; the tree item gets the new name and DN, otherwise its old
-// ones back. Result code 66 shows the "Not Allowed on Non-leaf" advice to cut and paste.
+// ones back. A rename left unanswered says so (reportUnanswered). Result code 66 shows the "Not Allowed on Non-leaf" advice to cut and paste.
 class LdapRenameProgress : public EntryOperationJob
 {
 public:
-    // Called on the worker with the name and DN the tree item must show now.
+    // Called on the worker with the name and DN the tree item must show now; an empty DN
+    // when the rename went unanswered and the entry's DN is not known.
     using UpdateTreeItem = std::function<void(const QString &text, const QString &dn)>;
 
     static Texts defaultTexts();

@@ -2,20 +2,19 @@
 
 #include "ldap/LDAPConnection.h"
 #include "ldap/LDAPException.h"
+#include "ldap/UnansweredRequest.h"
 
 namespace ombrel::progressmonitor {
 
 void SuperProgressBar::noteFailure(const ldap::LDAPException &failure, const ldap::LDAPConnection &session,
                                    const QString &request)
 {
-    const int code = failure.getResultCode();
-    const bool lost = (code == ldap::LDAPException::CONNECT_ERROR || code == ldap::LDAPException::SERVER_DOWN)
-                      && !session.isConnected();
+    const QString lost = ldap::lostServer(failure, &session);
     QMutexLocker lock(&m_accountMutex);
     if (failure.isUnanswered() && !request.isEmpty() && !m_unanswered.contains(request))
         m_unanswered.append(request);
-    if (lost && m_lostServer.isEmpty()) {
-        m_lostServer = session.getHost() + QLatin1Char(':') + QString::number(session.getPort());
+    if (!lost.isEmpty() && m_lostServer.isEmpty()) {
+        m_lostServer = lost;
         m_lostBeforeCancel = !cancelled();
     }
 }
@@ -43,10 +42,9 @@ QString SuperProgressBar::unansweredLines() const
     QMutexLocker lock(&m_accountMutex);
     QString text;
     for (const QString &request : m_unanswered)
-        text += QStringLiteral("\nNo answer came for ") + request
-                + QStringLiteral(": the server may or may not have carried it out.");
+        text += QLatin1Char('\n') + ldap::unansweredSentence(request);
     if (!m_lostServer.isEmpty())
-        text += QStringLiteral("\nThe connection to ") + m_lostServer + QStringLiteral(" was lost.");
+        text += QLatin1Char('\n') + ldap::lostConnectionSentence(m_lostServer);
     return text;
 }
 

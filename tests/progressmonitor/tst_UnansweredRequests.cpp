@@ -6,12 +6,14 @@
 // bound ends the wait; with the connection closed the job ends by itself. Either way a summary
 // comes, counts only what the server confirmed, names each request left unanswered and the
 // lost connection, and the directory read back holds exactly the counted and the named ones.
+#include "AttributeTableDriver.h"
 #include "DialogDriver.h"
 #include "DirectoryTestBed.h"
 #include "EntryTreeDriver.h"
 #include "LdapRelay.h"
 #include "ReadBack.h"
 
+#include "browser/ui/AttributeTable.h"
 #include "browser/ui/BrowserCommands.h"
 #include "browser/ui/EntryTreeMenu.h"
 #include "browser/ui/EntryTreeModel.h"
@@ -22,6 +24,7 @@
 #include "progressmonitor/ui/TreeOperations.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
@@ -53,6 +56,13 @@ QString target(int row)
     return QStringLiteral("ou=T%1,").arg(row) + base;
 }
 
+constexpr int kSingleRows = 4;
+
+QString single(int row)
+{
+    return QStringLiteral("cn=w%1,ou=U,").arg(row) + base;
+}
+
 QByteArray data()
 {
     QByteArray ldif = SlapdFixture::baseEntry();
@@ -61,16 +71,23 @@ QByteArray data()
                                                    QByteArray("T") + QByteArray::number(row)});
         ldif += SlapdFixture::devices({"e1", "e2", "e3"}, source(row).toUtf8());
     }
+    // The entries of the single writes: one per row, each with a value to edit.
+    ldif += SlapdFixture::organizationalUnits({"U"});
+    for (int row = 0; row < kSingleRows; ++row)
+        ldif += "dn: " + single(row).toUtf8() + "\nobjectClass: device\ncn: w" + QByteArray::number(row)
+                + "\ndescription: before\n\n";
     return ldif;
 }
 
 enum class Command { Delete, Copy, Move };
 enum class Fault { HeldThenCancel, HeldNoCancel, Reset };
+enum class SingleWrite { Rename, ValueEdit };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(SingleWrite)
 
 class tst_UnansweredRequests : public QObject, public test::EntryTreeDriver
 {
@@ -108,6 +125,16 @@ class tst_UnansweredRequests : public QObject, public test::EntryTreeDriver
         const QModelIndex at = item(dn);
         QVERIFY2(at.isValid(), qPrintable(dn));
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, tree->visualRect(at).center());
+    }
+
+    // A tab of its own on a session through the relay (the relay's reset closes it).
+    void openRelayedTab(const QString &name)
+    {
+        auto session = std::make_shared<ldap::LDAPConnection>();
+        session->connect(relay->host(), relay->port());
+        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
+        session->setReplySilenceLimit(kSilenceMs);
+        view = bed.openTab(bed.administratorDefinition(name), session);
     }
 
 private Q_SLOTS:
@@ -164,12 +191,7 @@ private Q_SLOTS:
         const QString dst = target(row);
         ++row;
 
-        // A tab of its own on a session through the relay (the relay's reset closes it).
-        auto session = std::make_shared<ldap::LDAPConnection>();
-        session->connect(relay->host(), relay->port());
-        session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
-        session->setReplySilenceLimit(kSilenceMs);
-        view = bed.openTab(bed.administratorDefinition(QStringLiteral("Row%1").arg(row)), session);
+        openRelayedTab(QStringLiteral("Row%1").arg(row));
         QVERIFY(view);
         expand(src);
         bed.interaction().clear();
@@ -296,6 +318,116 @@ private Q_SLOTS:
             QVERIFY2(told.contains(expected + "\n"), qPrintable(told));
         } else {
             QCOMPARE(told, expected);
+        }
+    }
+
+    // A rename (F2 in the tree) and a value edited in the attribute table are single requests:
+    // when the server carried one out and its answer never comes (held, then Cancel on the
+    // progress window; or the connection closed where it would come), the user is told that no
+    // answer came and what the server may have done, not a failure and not nothing.
+    void aSingleWriteLeftUnansweredIsToldAsSuch_data()
+    {
+        QTest::addColumn<SingleWrite>("write");
+        QTest::addColumn<Fault>("fault");
+        QTest::newRow("F2 rename, answer held, Cancel") << SingleWrite::Rename << Fault::HeldThenCancel;
+        QTest::newRow("F2 rename, connection reset") << SingleWrite::Rename << Fault::Reset;
+        QTest::newRow("table value edit, answer held, Cancel") << SingleWrite::ValueEdit << Fault::HeldThenCancel;
+        QTest::newRow("table value edit, connection reset") << SingleWrite::ValueEdit << Fault::Reset;
+    }
+    void aSingleWriteLeftUnansweredIsToldAsSuch()
+    {
+        QFETCH(SingleWrite, write);
+        QFETCH(Fault, fault);
+        static int row = 0;
+        QVERIFY(row < kSingleRows);
+        const QString dn = single(row);
+        const QString renamed = QStringLiteral("cn=renamed%1,ou=U,").arg(row) + base;
+        ++row;
+        openRelayedTab(QStringLiteral("Single%1").arg(row));
+        QVERIFY(view);
+        expand(QStringLiteral("ou=U,") + base);
+        click(dn);
+        bed.interaction().clear();
+
+        QString heading;
+        QString request;
+        if (write == SingleWrite::Rename) {
+            heading = QStringLiteral("Rename Entry");
+            request = QStringLiteral("the rename of ") + dn + QStringLiteral(" to ") + renamed;
+            relay->stopInsideReplyAfter(0x6d, 0, fault == Fault::Reset);
+            QTreeView *tree = view->entryTree();
+            QTest::keyClick(tree, Qt::Key_F2);
+            QLineEdit *editor = nullptr;
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    for (QLineEdit *e : tree->viewport()->findChildren<QLineEdit *>())
+                        if (e->isVisibleTo(tree))
+                            editor = e;
+                    return editor != nullptr;
+                },
+                20000));
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, renamed.section(QLatin1Char(','), 0, 0));
+            QTest::keyClick(editor, Qt::Key_Return);
+        } else {
+            heading = QStringLiteral("Modifying Attribute");
+            request = QStringLiteral("the modify of ") + dn;
+            browser::ui::AttributeTableView *table = view->attributeTable();
+            int at = -1;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    at = -1;
+                    for (int r = 0; r < table->model()->rowCount(); ++r) {
+                        if (table->rowAt(r).getAttribute() == QLatin1String("description"))
+                            at = r;
+                    }
+                    return at >= 0;
+                }(),
+                20000);
+            relay->stopInsideReplyAfter(0x67, 0, fault == Fault::Reset);
+            const QModelIndex value = table->model()->index(at, 1);
+            table->scrollTo(value);
+            QTRY_VERIFY_WITH_TIMEOUT(table->isVisible() && !table->visualRect(value).isEmpty(), 20000);
+            const QPoint cell = table->visualRect(value).center();
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell);
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell);
+            QTRY_VERIFY2_WITH_TIMEOUT(!table->viewport()->findChildren<QLineEdit *>().isEmpty(),
+                                      qPrintable(QString::number(table->selectedViewRows().size())), 20000);
+            QVERIFY(test::AttributeTableDriver::typeIntoEditor(table->viewport(), QStringLiteral("after")));
+        }
+        if (fault == Fault::HeldThenCancel) {
+            QTRY_VERIFY_WITH_TIMEOUT(relay->holding(), 30000);
+            EntryOperationWindow *window = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((window = test::shownWindow<EntryOperationWindow>()) != nullptr, 30000);
+            QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(relay->cut(), 30000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!operationsRunning(), 60000);
+        const auto told = [&]() -> QString {
+            for (const QString &note : bed.interaction().told()) {
+                if (note.startsWith(heading + ": "))
+                    return note;
+            }
+            return {};
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(!told().isEmpty(), qPrintable(bed.interaction().told().join(" | ")), 30000);
+        QString expected = heading + QStringLiteral(": No answer came for ") + request
+                           + QStringLiteral(": the server may or may not have carried it out.");
+        if (fault == Fault::Reset)
+            expected += QStringLiteral(" The connection to %1:%2 was lost.").arg(relay->host()).arg(relay->port());
+        QCOMPARE(told(), expected);
+        // Nothing else was told as a failure of the write.
+        for (const QString &note : bed.interaction().told())
+            QVERIFY2(!note.startsWith(QLatin1String("Error occured")), qPrintable(note));
+        relay->reset();
+
+        // The relay passed the request: the server carried it out.
+        if (write == SingleWrite::Rename) {
+            QCOMPARE(onServer(QStringLiteral("ou=U,") + base).contains(renamed), true);
+            QCOMPARE(onServer(QStringLiteral("ou=U,") + base).contains(dn), false);
+        } else {
+            QVERIFY(bed.slapd().ldapsearch({"-b", dn, "-s", "base", "description"}).out.contains("description: after\n"));
         }
     }
 };

@@ -527,7 +527,14 @@ EntryOperationWindow *TreeCommands::renameNow(OmbrelBrowserView &view, const QMo
     const void *origin = tree;
     EntryOperationWindow *window = TreeOperations::renameEntry(tab, oldDn, oldText, newRdn,
                                        [guard, kept, oldDn, oldText, shown, connectionName, browser,
-                                        origin](const QString &, const QString &dn) {
+                                        origin, parent](const QString &, const QString &dn) {
+        if (dn.isEmpty()) {
+            // No answer came: the entry may or may not carry the new name. Every view of the
+            // connection, this tree included, reads the parent level again from the server.
+            if (const auto written = browser.lock())
+                written->announceWrites({.changedLevels = {parent}});
+            return;
+        }
         const bool restored = dn.compare(oldDn, Qt::CaseInsensitive) == 0;
         if (!restored) {
             // Entries copied or cut at or below the renamed one are pasted from where they are now.

@@ -1,0 +1,37 @@
+#include "UnansweredRequest.h"
+
+#include "LDAPConnection.h"
+#include "LDAPException.h"
+
+namespace ombrel::ldap {
+
+QString unansweredSentence(const QString &request)
+{
+    return QStringLiteral("No answer came for ") + request
+           + QStringLiteral(": the server may or may not have carried it out.");
+}
+
+QString lostConnectionSentence(const QString &hostAndPort)
+{
+    return QStringLiteral("The connection to ") + hostAndPort + QStringLiteral(" was lost.");
+}
+
+QString lostServer(const LDAPException &failure, const LDAPConnection *session)
+{
+    const int code = failure.getResultCode();
+    if ((code == LDAPException::CONNECT_ERROR || code == LDAPException::SERVER_DOWN) && session
+        && !session->isConnected())
+        return session->getHost() + QLatin1Char(':') + QString::number(session->getPort());
+    return {};
+}
+
+QString unansweredText(const LDAPException &failure, const LDAPConnection *session, const QString &request)
+{
+    QString text = unansweredSentence(request);
+    const QString lost = lostServer(failure, session);
+    if (!lost.isEmpty())
+        text += QLatin1Char(' ') + lostConnectionSentence(lost);
+    return text;
+}
+
+} // namespace ombrel::ldap

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace ombrel::ldap {
+
+class LDAPConnection;
+class LDAPException;
+
+// The words for a request that was sent whole and whose answer never came
+// (`LDAPException::isUnanswered()`), shared by every road that writes: the request
+// ("the delete of <DN>") and that the server may or may not have carried it out.
+QString unansweredSentence(const QString &request);
+// "The connection to <host:port> was lost."
+QString lostConnectionSentence(const QString &hostAndPort);
+// "host:port" of the session when `failure` was the loss of its connection, else empty.
+QString lostServer(const LDAPException &failure, const LDAPConnection *session);
+// The unanswered sentence, then, when the failure was the loss of `session`'s connection,
+// the server it was lost with.
+QString unansweredText(const LDAPException &failure, const LDAPConnection *session, const QString &request);
+
+} // namespace ombrel::ldap
