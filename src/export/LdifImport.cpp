@@ -210,6 +210,12 @@ LdifImport::Stop LdifImport::run(const QString &typedFileName, bool skipAll, con
                 failed.unanswered = true;
                 failed.error = ldap::unansweredText(*sent, m_session.get(), requestOf(*message));
                 failed.row->setErrorMessage(failed.error);
+                // The server may have carried the request out: the views read the entry and
+                // the levels it would have changed again, and show what the server has.
+                failed.changedLevels = changedLevels(*message);
+                failed.modified = {message->type == LDAPMessage::SEARCH_RESULT || message->type == LDAPMessage::ADD_REQUEST
+                                       ? message->entry.getDN()
+                                       : message->dn};
             }
             report(failed);
             if (!skipAll)

@@ -40,8 +40,8 @@ public:
         bool failed = false;
         // The failure's full text (LDAP errors with their result code and server message).
         QString error;
-        // After success: the entries (parents) whose children the record changed, an add,
-        // delete or rename; none for a modify.
+        // After success (or without an answer): the entries (parents) whose children the
+        // record changed, an add, delete or rename; none for a modify.
         QStringList changedLevels;
         // After success: the entry deleted or renamed away from its DN, or the entry modified.
         QStringList deleted = {};
@@ -49,7 +49,8 @@ public:
         // The record's request was sent whole and its answer never came (Cancel, the silence
         // bound, a lost connection): the server may or may not have carried it out, so the
         // record is neither done nor failed. error then says so, naming the request (and the
-        // server whose connection was lost).
+        // server whose connection was lost). changedLevels and modified then name what the
+        // request may have changed, for the views to read again; deleted stays empty.
         bool unanswered = false;
     };
     // IoFailure: the file could not be opened, or its start could not be read; nothing was

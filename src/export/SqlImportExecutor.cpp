@@ -67,7 +67,8 @@ QString SqlImportExecutor::noDnMessage(int lineNumber)
 }
 
 QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelBrowser> &browser,
-                                          const QString &statement, int lineNumber, FileLines lines)
+                                          const QString &statement, int lineNumber, FileLines lines,
+                                          QString *sentFor)
 {
     if (statement.isEmpty())
         return {};
@@ -135,6 +136,8 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
             update.init(engine.get(), text);
             requireDn(update.getStatementBase(), lineNumber);
             request = QStringLiteral("the modify of ") + sql::JndiLdapConnection::getRealBase(update);
+            if (sentFor)
+                *sentFor = sql::JndiLdapConnection::getRealBase(update);
             if (update.executeUpdate(0, read.typed, 0, code, true, browser->connectionName()) <= 0)
                 throw noRecord();
             return sql::JndiLdapConnection::getRealBase(update);
@@ -143,6 +146,8 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
             insert.init(engine.get(), text);
             requireDn(insert.getSqlStore().getDistinguishedName(), lineNumber);
             request = QStringLiteral("the add of ") + sql::JndiLdapConnection::getRealBase(insert);
+            if (sentFor)
+                *sentFor = sql::JndiLdapConnection::getRealBase(insert);
             insert.executeUpdate();
             return sql::JndiLdapConnection::getRealBase(insert);
         } else {
@@ -150,6 +155,8 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
             del.init(engine.get(), text);
             requireDn(del.getStatementBase(), lineNumber);
             request = QStringLiteral("the delete of ") + sql::JndiLdapConnection::getRealBase(del);
+            if (sentFor)
+                *sentFor = sql::JndiLdapConnection::getRealBase(del);
             if (del.executeUpdate(0, read.typed, 0, true) <= 0)
                 throw noRecord();
             return sql::JndiLdapConnection::getRealBase(del);

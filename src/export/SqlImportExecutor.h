@@ -36,8 +36,11 @@ public:
     // DELETE removed or an UPDATE changed.
     using FileLines = SqlFileLines;
     // `lines`: named in the refusal of a row that holds two statements run together.
+    // `sentFor` (when given) receives the DN of the statement's entry as its request goes out,
+    // so that a caller knows which entry a request without an answer may have changed.
     static QString runSqlFromFile(const std::shared_ptr<browser::OmbrelBrowser> &browser, const QString &statement,
-                                  int lineNumber = 0, FileLines lines = FileLines());
+                                  int lineNumber = 0, FileLines lines = FileLines(),
+                                  QString *sentFor = nullptr);
     // The refusal of a statement without a DN.
     static QString noDnMessage(int lineNumber);
 };

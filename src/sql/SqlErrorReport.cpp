@@ -42,7 +42,7 @@ QString statementFailureReason(const std::exception &failure)
     return messagebox::ErrorStatus::create(failure).getMessage().value_or(QString());
 }
 
-void reportStatementFailure(browser::OmbrelBrowser &browser, const std::exception &failure)
+void reportStatementFailure(browser::OmbrelBrowser &browser, const std::exception &failure, const QString &entry)
 {
     using messagebox::ErrorStatus;
     const QString title = QStringLiteral("SQL Error");
@@ -58,7 +58,8 @@ void reportStatementFailure(browser::OmbrelBrowser &browser, const std::exceptio
     const QString reason = statementFailureReason(failure);
     // The log line's own "Error: " leads the reason; "Error Occured" before it would say it twice.
     if (log::LogListener *log = browser.logListener())
-        ErrorStatus::logError(*log, reason);
+        ErrorStatus::logError(*log, directory && !entry.isEmpty() ? ErrorStatus::failureLine(reason, *directory, entry)
+                                                                  : reason);
     // Only a read past the statement's end has no better words than the fixed ones; every
     // other failure names what is wrong (the attribute, the DN, the clause) itself.
     if (dynamic_cast<const std::out_of_range *>(&failure)) {

@@ -19,8 +19,10 @@ namespace ombrel::sql {
 //   names the attribute, the DN or the clause), for a directory error the server's words or
 //   the result code's text;
 // each of the last two in an error dialog titled "SQL Error" and with one line in the tab's
-// log: "Error: " and the reason.
-void reportStatementFailure(browser::OmbrelBrowser &browser, const std::exception &failure);
+// log: "Error: " and the reason, then for a directory failure of a write the entry it was for
+// (`entry`, when given) as every refused write's line names it (ErrorStatus::failureLine).
+void reportStatementFailure(browser::OmbrelBrowser &browser, const std::exception &failure,
+                            const QString &entry = QString());
 // The reason that report gives for a failure.
 QString statementFailureReason(const std::exception &failure);
 

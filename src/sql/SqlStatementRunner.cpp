@@ -366,18 +366,24 @@ void SqlStatementRunner::runSqlInsert(const QString &text, const QString &typed)
     auto insert = std::make_shared<JdbcLdapInsert>();
     insert->init(engine.get(), text);
     const auto add = [engine, insert] { insert->executeUpdate(); };
-    if (m_ports.waitForWork) {
-        if (!m_ports.waitForWork(insertWaitTitle, insertWaitMessage, add))
-            return;
-    } else {
-        setWaitCursor(true);
-        const auto cursor = qScopeGuard([this] { setWaitCursor(false); });
-        add();
+    const QString added = JndiLdapConnection::getRealBase(*insert);
+    // A refused add is told naming the entry it was for.
+    try {
+        if (m_ports.waitForWork) {
+            if (!m_ports.waitForWork(insertWaitTitle, insertWaitMessage, add))
+                return;
+        } else {
+            setWaitCursor(true);
+            const auto cursor = qScopeGuard([this] { setWaitCursor(false); });
+            add();
+        }
+    } catch (const std::exception &failure) {
+        showError(failure, added);
+        return;
     }
     // The level that got the new entry reads again in every open view of the connection, so
     // the entry shows under its parent at once.
     if (m_browser) {
-        const QString added = JndiLdapConnection::getRealBase(*insert);
         const qsizetype comma = ldap::LDAPDN::firstRdnSeparator(added);
         if (comma >= 0)
             m_browser->announceWrites({.changedLevels = {added.mid(comma + 1).trimmed()}});
@@ -422,10 +428,10 @@ void SqlStatementRunner::showMessage(Severity severity, const QString &title, co
         messagebox::Messages::current()->notify(severity, title, text);
 }
 
-void SqlStatementRunner::showError(const std::exception &failure)
+void SqlStatementRunner::showError(const std::exception &failure, const QString &entry)
 {
     if (m_ports.error)
-        m_ports.error(failure);
+        m_ports.error(failure, entry);
     else if (m_browser)
         m_browser->displayError(failure, QStringLiteral("Error Occured"), QStringLiteral("SQL Error"));
 }

@@ -106,9 +106,10 @@ public:
         // A command whose window was not set up (a fault of the program's set-up, never a
         // state the user reaches). Absent: a message box naming the command.
         std::function<void(const QString &command)> unavailable;
-        // A failure while a statement runs. Absent: the browser's error display with
-        // "Error Occured" and "SQL Error".
-        std::function<void(const std::exception &)> error;
+        // A failure while a statement runs; `entry` is the entry the statement wrote, when it
+        // names one (an INSERT's new entry), else empty. Absent: the browser's error display
+        // with "Error Occured" and "SQL Error".
+        std::function<void(const std::exception &, const QString &entry)> error;
         // The wait cursor on (true) and off again (false) around engine work that runs at once.
         std::function<void(bool)> waitCursor;
         // Directory work of a statement that the runner carries out itself (an INSERT's add),
@@ -191,7 +192,7 @@ private:
     void runSqlInsert(const QString &text, const QString &typed);
     void runChange(ChangeRequest request, const QString &command);
     void commandUnavailable(const QString &command);
-    void showError(const std::exception &failure);
+    void showError(const std::exception &failure, const QString &entry = QString());
     void setWaitCursor(bool on);
     int maxResults() const;
 

@@ -100,7 +100,7 @@ private Q_SLOTS:
             QString error;
             sql::SqlStatementRunner::Ports ports;
             ports.openSearchResults = [&select](const sql::SqlStatementRunner::SelectRequest &r) { select = r; };
-            ports.error = [&error](const std::exception &e) { error = QString::fromUtf8(e.what()); };
+            ports.error = [&error](const std::exception &e, const QString &) { error = QString::fromUtf8(e.what()); };
             sql::SqlStatementRunner runner(tab, ports);
             runner.runSql(QStringLiteral("select cn from ") + ou + QStringLiteral(" where objectClass=contact and ") + where
                               + QStringLiteral(" subtreescope"),

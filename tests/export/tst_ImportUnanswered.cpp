@@ -5,7 +5,8 @@
 // there. With the answer held the user presses Cancel; with the connection closed the run
 // stops by itself. Either way the record is told as left unanswered (never as failed), the
 // counts hold only what the server confirmed, and the directory read back holds the counted
-// record and the unanswered one.
+// record and the unanswered one. The unanswered record is told to the connection's open views
+// as an entry that may have changed, with the level it would have changed.
 #include "DirectoryTestBed.h"
 #include "LdapRelay.h"
 
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -105,8 +107,11 @@ private Q_SLOTS:
         QFETCH(Fault, fault);
         static int run = 0;
         ++run;
-        const auto dnOf = [](int record) {
-            return QStringLiteral("cn=u%1i%2,ou=People,").arg(run).arg(record) + SlapdFixture::baseDn();
+        // The unanswered record goes to a level of its own, which no confirmed record changes.
+        const QString level = QStringLiteral("ou=Groups,") + SlapdFixture::baseDn();
+        const auto dnOf = [&level](int record) {
+            return QStringLiteral("cn=u%1i%2,").arg(run).arg(record)
+                   + (record == 2 ? level : QStringLiteral("ou=People,") + SlapdFixture::baseDn());
         };
         QByteArray text;
         for (int record = 1; record <= 3; ++record) {
@@ -133,6 +138,14 @@ private Q_SLOTS:
         session->setReplySilenceLimit(kSilenceMs);
         QVERIFY(bed.openTab(bed.administratorDefinition(connectionName), session));
         const auto browser = bed.browser();
+        // What the run tells the open views.
+        QStringList toldLevels, toldModified;
+        const auto told = connect(browser.get(), &browser::OmbrelBrowser::entriesWritten, this,
+                                  [&](const browser::OmbrelBrowser::WrittenEntries &written) {
+                                      toldLevels << written.changedLevels;
+                                      toldModified << written.modified;
+                                  });
+        const auto unhook = qScopeGuard([&] { disconnect(told); });
 
         QAction *action = bed.mainWindow().action(import == Import::Ldif ? QStringLiteral("ldifImportAction")
                                                                          : QStringLiteral("sqlImportAction"));
@@ -203,6 +216,10 @@ private Q_SLOTS:
         QVERIFY(exists(dnOf(1)));
         QVERIFY(exists(dnOf(2)));
         QVERIFY(!exists(dnOf(3)));
+        // The views were told of the unanswered add as of a possible change: its level reads
+        // its children again and the entry is read again. Nothing was told as deleted.
+        QTRY_VERIFY2_WITH_TIMEOUT(toldLevels.contains(level), qPrintable(toldLevels.join(QLatin1Char('|'))), 30000);
+        QVERIFY2(toldModified.contains(dnOf(2)), qPrintable(toldModified.join(QLatin1Char('|'))));
     }
 };
 

@@ -62,7 +62,7 @@ class tst_ReportDateWords : public QObject
         SqlStatementRunner::Ports ports;
         ports.openReport = [&ran](const SqlStatementRunner::SelectRequest &r) { ran.select = r; };
         ports.openSearchResults = ports.openReport;
-        ports.error = [&ran](const std::exception &e) { ran.error = QString::fromUtf8(e.what()); };
+        ports.error = [&ran](const std::exception &e, const QString &) { ran.error = QString::fromUtf8(e.what()); };
         ports.message = [&ran](SqlStatementRunner::Severity, const QString &, const QString &text) { ran.error = text; };
         SqlStatementRunner runner(browser, ports);
         runner.runSql(statement, QStringLiteral("Report"), reports, false);

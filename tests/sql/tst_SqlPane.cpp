@@ -1351,7 +1351,9 @@ private Q_SLOTS:
         QTest::newRow("insert refused by the schema")
             << "insert into uid=logged02," + people
                    + " (objectClass, uid, cn, sn, seeAlso) values (inetOrgPerson, logged02, Logged, Two, notadn)"
-            << QString() << "Error: Invalid Attribute Syntax: seeAlso: value #0 invalid per syntax" << QString();
+            << QString()
+            << "Error: Invalid Attribute Syntax: seeAlso: value #0 invalid per syntax - Entry: uid=logged02," + people
+            << QString();
         QTest::newRow("update of an undefined attribute")
             << "update " + people + " set nosuchattr='x' where uid=user07" << QString()
             << "Error: Undefined Attribute Type: nosuchattr: attribute type undefined - Unable to update uid=user07,"

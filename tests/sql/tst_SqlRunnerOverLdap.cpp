@@ -38,7 +38,7 @@ class tst_SqlRunnerOverLdap : public QObject
         p.message = [this](SqlStatementRunner::Severity, const QString &title, const QString &text) {
             calls << title + QStringLiteral(" | ") + text;
         };
-        p.error = [this](const std::exception &e) { calls << QStringLiteral("error: ") + QString::fromUtf8(e.what()); };
+        p.error = [this](const std::exception &e, const QString &) { calls << QStringLiteral("error: ") + QString::fromUtf8(e.what()); };
         p.waitCursor = [this](bool on) { calls << (on ? QStringLiteral("wait") : QStringLiteral("arrow")); };
         return p;
     }

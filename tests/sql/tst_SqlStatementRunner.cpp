@@ -57,7 +57,7 @@ struct Recorder
             calls << QStringLiteral("message: ") + title + QStringLiteral(" | ") + text;
         };
         p.unavailable = [this](const QString &command) { calls << QStringLiteral("unavailable: ") + command; };
-        p.error = [this](const std::exception &e) { calls << QStringLiteral("error: ") + QString::fromUtf8(e.what()); };
+        p.error = [this](const std::exception &e, const QString &) { calls << QStringLiteral("error: ") + QString::fromUtf8(e.what()); };
         return p;
     }
 };

@@ -95,6 +95,20 @@ QString LdifToLdapDialog::lineOf(const Status &status) const
     return QStringLiteral("Error: ") + status.error;
 }
 
+void LdifToLdapDialog::noteWritten(const Status &status)
+{
+    // A confirmed record, or one without an answer (what it may have changed); a refused one
+    // changed nothing.
+    if (status.failed && !status.unanswered)
+        return;
+    for (const QString &level : status.changedLevels)
+        noteChangedLevel(level);
+    for (const QString &dn : status.deleted)
+        noteDeleted(dn);
+    for (const QString &dn : status.modified)
+        noteModified(dn);
+}
+
 void LdifToLdapDialog::showEntries(const QList<Status> &entries)
 {
     if (entries.isEmpty())
@@ -114,13 +128,8 @@ void LdifToLdapDialog::showEntries(const QList<Status> &entries)
             showSkipButtons();
         } else {
             ++m_successfullCount;
-            for (const QString &level : status.changedLevels)
-                noteChangedLevel(level);
-            for (const QString &dn : status.deleted)
-                noteDeleted(dn);
-            for (const QString &dn : status.modified)
-                noteModified(dn);
         }
+        noteWritten(status);
         if (status.row && m_table) {
             const int r = m_table->rowCount();
             m_table->insertRow(r);
@@ -152,12 +161,7 @@ void LdifToLdapDialog::countEntries(const QList<Status> &entries)
     for (const Status &status : entries) {
         buffer += logPrefix + lineOf(status) + QLatin1Char('\n');
         ++(status.unanswered ? m_unansweredCount : status.failed ? m_errorCount : m_successfullCount);
-        for (const QString &level : status.changedLevels)
-            noteChangedLevel(level);
-        for (const QString &dn : status.deleted)
-            noteDeleted(dn);
-        for (const QString &dn : status.modified)
-            noteModified(dn);
+        noteWritten(status);
     }
     setMessage(countsText(),
                MessageType::Information);

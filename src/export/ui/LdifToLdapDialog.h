@@ -37,6 +37,8 @@ private:
     // Log-only mode: counts and log lines (UI thread).
     void countEntries(const QList<Status> &entries);
     QString lineOf(const Status &status) const;
+    // Keeps what a record changed, or may have changed, for the views to follow at the end.
+    void noteWritten(const Status &status);
 
     std::shared_ptr<LdifImport> m_import;
     bool m_finished = false;

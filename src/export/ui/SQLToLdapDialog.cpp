@@ -419,9 +419,10 @@ void SQLToLdapDialog::startWorker()
             std::optional<QString> error;
             bool unanswered = false;
             QString movedEntry;  // the entry an INSERT added, a DELETE removed or an UPDATE changed
+            QString sentFor;     // the entry the statement's request went out for
             const QString kind = turn->text->trimmed().left(6).toLower();
             try {
-                movedEntry = SqlImportExecutor::runSqlFromFile(browser, *turn->text, turn->line, turn->lines);
+                movedEntry = SqlImportExecutor::runSqlFromFile(browser, *turn->text, turn->line, turn->lines, &sentFor);
             } catch (const std::exception &e) {
                 const auto *o = dynamic_cast<const util::OmbrelException *>(&e);
                 error = o ? o->fullText() : QString::fromUtf8(e.what());
@@ -442,6 +443,12 @@ void SQLToLdapDialog::startWorker()
                         if (kind == QLatin1String("delete"))
                             self->noteDeleted(movedEntry);
                     }
+                } else if (unanswered && !sentFor.isEmpty()) {
+                    // The server may have carried the request out: the views read the entry
+                    // and its level again and show what the server has.
+                    self->noteModified(sentFor);
+                    if (kind != QLatin1String("update"))
+                        self->noteChangedLevel(progressmonitor::EntryDnRewriter::parentDn(sentFor));
                 }
             });
             if (error && !turn->skipAll)

@@ -64,9 +64,9 @@ SqlStatementRunner::Ports windowPorts(QWidget *parent, std::shared_ptr<browser::
                                                  [work = std::move(work)](progressmonitor::JobMonitor &) { work(); });
     };
     const std::weak_ptr<browser::OmbrelBrowser> weak = browser;
-    ports.error = [weak](const std::exception &failure) {
+    ports.error = [weak](const std::exception &failure, const QString &entry) {
         if (const auto browser = weak.lock())
-            reportStatementFailure(*browser, failure);
+            reportStatementFailure(*browser, failure, entry);
     };
     ports.runUpdate = [owner, weak](const SqlStatementRunner::ChangeRequest &change) {
         if (const auto browser = weak.lock())
