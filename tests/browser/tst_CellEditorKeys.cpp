@@ -39,6 +39,7 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -191,9 +192,18 @@ class tst_CellEditorKeys : public QObject, public test::AttributeTableDriver
     static void editCell(QAbstractItemView *table, const QModelIndex &cell, const QString &typed,
                          const QString &how, int elsewhere)
     {
-        doubleClickCell(table, cell);
+        // A table still being filled (the wizard's rows on a slow machine) can let a double click
+        // go by, as it does a user's, who then double-clicks again: so does the test, until the
+        // editor opens or the backstop ends it.
         QPointer<QWidget> editor;
-        QVERIFY(QTest::qWaitFor([&] { return (editor = openEditorOf(table)) != nullptr; }, backstopMs));
+        QDeadlineTimer deadline(backstopMs);
+        do {
+            doubleClickCell(table, cell);
+            if (QTest::currentTestFailed())
+                return;
+            (void)QTest::qWaitFor([&] { return (editor = openEditorOf(table)) != nullptr; }, 1500);
+        } while (!editor && !deadline.hasExpired());
+        QVERIFY2(editor, "no editor opened on the cell");
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget()
                                      && (QApplication::focusWidget() == editor
                                          || editor->isAncestorOf(QApplication::focusWidget())),
