@@ -243,6 +243,7 @@ void ReportTab::run(bool refreshAll)
         // follows it stays a first run).
         ++m_runNumber;
         m_runAgain = true;
+        m_runAgainRefreshAll = refreshAll;
         static_cast<QDialog *>(running)->reject();
         return;
     }
@@ -321,7 +322,7 @@ void ReportTab::run(bool refreshAll)
         m_runWindow = nullptr;
         if (number != m_runNumber || m_runAgain) {
             m_runAgain = false;
-            run(refreshAll);
+            run(m_runAgainRefreshAll);
             return;
         }
         const InitializeTreeEntryReportsProgress::Result result = job->result();

@@ -135,6 +135,8 @@ private:
     // run with the last choice follows it.
     int m_runNumber = 0;
     bool m_runAgain = false;
+    // Whether the run that follows reads every row again: what the last choice asked for.
+    bool m_runAgainRefreshAll = false;
     // The tab in front of the folder when this one opened.
     QPointer<QWidget> m_frontBefore;
     // How the last run ended, for the count after a line is deleted.
