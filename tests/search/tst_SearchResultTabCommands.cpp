@@ -285,12 +285,16 @@ private Q_SLOTS:
         SearchResultTab *again = search();
         QVERIFY(again);
         QVERIFY(again->isVisible());
-        QTRY_VERIFY2_WITH_TIMEOUT(again->tree()->viewport()->width() >= again->tree()->header()->sectionSize(0),
-                                  qPrintable(QStringLiteral("%1 < %2")
+        // The second tab's entries, and so the fit of its column to them, arrive after the
+        // tab is shown: both conditions are waited for together, since the viewport is wider
+        // than the column before the fit too.
+        QTRY_VERIFY2_WITH_TIMEOUT(again->tree()->header()->sectionSize(0) >= textWidth
+                                      && again->tree()->viewport()->width() >= again->tree()->header()->sectionSize(0),
+                                  qPrintable(QStringLiteral("viewport %1, column %2, text %3")
                                                  .arg(again->tree()->viewport()->width())
-                                                 .arg(again->tree()->header()->sectionSize(0))),
+                                                 .arg(again->tree()->header()->sectionSize(0))
+                                                 .arg(textWidth)),
                                   5000);
-        QVERIFY(again->tree()->header()->sectionSize(0) >= textWidth);
     }
 };
 
