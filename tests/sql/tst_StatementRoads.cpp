@@ -752,12 +752,13 @@ private Q_SLOTS:
         QFile::remove(path);
         const int entries = int(dialectValues().size()) + 1;  // and cn=p(1)
         if (bed.slapd().ldapmodify("dn: cn=p(1),ou=Src,ou=Files,dc=example,dc=com\nchangetype: modify\nreplace: "
-                                   "description\ndescription: (x)\n-\n\n")
+                                   "description\ndescription: (x)\n-\nreplace: description;lang-en\n"
+                                   "description;lang-en: opt\n-\n\n")
                 .exitCode
             != 0)
             QCOMPARE(bed.slapd()
                          .ldapmodify("dn: cn=p(1),ou=Src,ou=Files,dc=example,dc=com\nchangetype: add\nobjectClass: "
-                                     "device\ncn: p(1)\ndescription: (x)\n\n")
+                                     "device\ncn: p(1)\ndescription: (x)\ndescription;lang-en: opt\n\n")
                          .exitCode,
                      0);
         // Each row starts from the entries as made, whatever a row before left.
