@@ -91,17 +91,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("clause");
-        QTest::newRow("none") << "select cn from ou=People where cn=a" << "";
-        QTest::newRow("lower case") << "select cn from x add ldapcontrols('1.2.3') subtreescope"
-                                    << "add ldapcontrols('1.2.3')";
-        QTest::newRow("capitals") << "SELECT CN FROM X ADD LDAPCONTROLS(\"1.2.3\")" << "ADD LDAPCONTROLS(\"1.2.3\")";
-        QTest::newRow("mixed case, unclosed") << "select cn from x Add LdapControls('1.2" << "Add LdapControls('1.2";
-        QTest::newRow("no parenthesis") << "select cn from x add ldapcontrols" << "";
+        // Whether the console is told of a clause that is unclosed or has text after it; a
+        // scope word and ";" after the clause belong there.
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("none") << "select cn from ou=People where cn=a" << "" << false;
+        QTest::newRow("lower case") << "select cn from x add ldapcontrols('1.2.3') subtreescope;"
+                                    << "add ldapcontrols('1.2.3')" << false;
+        QTest::newRow("capitals") << "SELECT CN FROM X ADD LDAPCONTROLS(\"1.2.3\")" << "ADD LDAPCONTROLS(\"1.2.3\")"
+                                  << false;
+        QTest::newRow("mixed case, unclosed") << "select cn from x Add LdapControls('1.2" << "Add LdapControls('1.2"
+                                              << true;
+        QTest::newRow("text after the clause") << "select cn from x add ldapcontrols(1.2.3) where cn=y"
+                                               << "add ldapcontrols(1.2.3)" << true;
+        QTest::newRow("no parenthesis") << "select cn from x add ldapcontrols" << "" << false;
     }
     void controlClauseFound()
     {
         QFETCH(QString, statement);
         QFETCH(QString, clause);
+        QFETCH(bool, warned);
+        if (warned)
+            QTest::ignoreMessage(QtWarningMsg, "add ldapcontrols( value must ends with ) and must be at the end before scope");
+        else
+            QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         QCOMPARE(QueryParameters::controlClause(statement), clause);
         QCOMPARE(QueryParameters::splitControls(statement).oids.isEmpty(), clause.isEmpty());
     }

@@ -169,6 +169,14 @@ private Q_SLOTS:
         QCOMPARE(page->subTitle(), QStringLiteral("The delimiter cannot hold a line break: a line break ends a row, so "
                                                   "the file would not read back. Choose another delimiter."));
         QVERIFY(!wizard->button(QWizard::FinishButton)->isEnabled());
+        // Without a delimiter a row's values run together: refused alike.
+        page->delimiterText()->selectAll();
+        QTest::keyClick(page->delimiterText(), Qt::Key_Backspace);
+        QCOMPARE(page->delimiterText()->text(), QString());
+        QVERIFY(!page->isComplete());
+        QCOMPARE(page->subTitle(), QStringLiteral("Please enter a delimiter character: without one the values of a row "
+                                                  "run together and the file would not read back."));
+        QVERIFY(!wizard->button(QWizard::FinishButton)->isEnabled());
         page->delimiterText()->selectAll();
         QTest::keyClicks(page->delimiterText(), QStringLiteral(";"));
         QVERIFY(page->isComplete());
