@@ -6,6 +6,7 @@
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
+#include "ldap/LDAPDN.h"
 #include "sql/ShowInSpreadsheet.h"
 #include "sql/SqlStatementRunner.h"
 #include "sql/ui/SqlRunnerWindows.h"
@@ -124,17 +125,18 @@ private Q_SLOTS:
                                      "Immediate Children of this Record only - onelevelscope",
                                      "This Record and all children - subtreescope"}));
 
-        // A DN with a quote: refused with a message naming it, nothing runs.
+        // A DN with a quote runs as a report over that entry, no message shown: the statement
+        // carries the apostrophe escaped, and the base it reads is the same DN.
         Shown shown;
         readNextBox(shown);
         submenu->actions().at(2)->trigger();
-        QCOMPARE(shown.count, 1);
-        QCOMPARE(shown.title, QStringLiteral("Show in Spreadsheet Layout"));
-        QVERIFY2(shown.text.contains(selected.first()), qPrintable(shown.text));
-        QCOMPARE(shown.icon, QMessageBox::Warning);
-        QVERIFY(reports.isEmpty());
+        QCOMPARE(shown.count, 0);
+        QCOMPARE(reports.size(), 1);
+        QVERIFY2(ombrel::ldap::LDAPDN::sameDn(reports.first().base, selected.first()), qPrintable(reports.first().base));
+        QCOMPARE(reports.first().scope, 2);
 
         // A plain DN runs as a report over it with the item's scope.
+        reports.clear();
         selected = {QStringLiteral("ou=People,dc=example,dc=com")};
         submenu->actions().at(1)->trigger();
         QCOMPARE(reports.size(), 1);
