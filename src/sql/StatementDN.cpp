@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace ombrel::sql {
 
 namespace {
@@ -56,6 +58,28 @@ bool isDialectWord(const QString &word)
     return words.contains(word, Qt::CaseInsensitive);
 }
 
+// The time words are read wherever they stand outside quotes, also inside a longer word
+// ("wherecurrentTimeStamp"), and spelt in lower case: the first letter of each is escaped.
+QString withTimeWordsEscaped(const QString &word)
+{
+    static const QStringList timeWords{QStringLiteral("currenttimestamp"), QStringLiteral("currentstartofday"),
+                                       QStringLiteral("currentendofday")};
+    QString out;
+    qsizetype i = 0;
+    while (i < word.size()) {
+        const auto found = std::find_if(timeWords.cbegin(), timeWords.cend(), [&](const QString &timeWord) {
+            return QStringView(word).mid(i, timeWord.size()).compare(timeWord, Qt::CaseInsensitive) == 0;
+        });
+        if (found != timeWords.cend()) {
+            out += hexEscape(word.mid(i, 1)) + word.mid(i + 1, found->size() - 1);
+            i += found->size();
+        } else {
+            out += word.at(i++);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 QString StatementDN::written(const QString &dn)
@@ -83,12 +107,14 @@ QString StatementDN::written(const QString &dn)
             }
             continue;
         }
-        if (isAsciiLetter(c) && (i == 0 || !isAsciiLetter(dn.at(i - 1)))) {
+        // A letter here starts a word: the letters before it, if any, were consumed with it,
+        // and an escape's hexadecimal digits are no letters of a word.
+        if (isAsciiLetter(c)) {
             qsizetype end = i;
             while (end < n && isAsciiLetter(dn.at(end)))
                 ++end;
             const QString word = dn.mid(i, end - i);
-            out += isDialectWord(word) ? hexEscape(word.left(1)) + word.mid(1) : word;
+            out += isDialectWord(word) ? hexEscape(word.left(1)) + word.mid(1) : withTimeWordsEscaped(word);
             i = end;
             continue;
         }

@@ -11,8 +11,9 @@ namespace ombrel::sql {
 // the parentheses "\28" "\29", control characters and blanks other than the space (line
 // breaks "\0A" "\0D"), an escaped blank "\20", and the first letter of a word of the dialect
 // standing on its own (a scope word, WHERE, SET, FROM, VALUES, ORDER, GROUP, HAVING, the
-// controls clause, the time words): "cn=x basescope" is written "cn=x \62asescope". Escapes
-// already in the DN stay as they are, except those of the characters above.
+// controls clause, the time words): "cn=x basescope" is written "cn=x \62asescope"; a time
+// word is read inside longer words too, so its first letter is escaped wherever it stands.
+// Escapes already in the DN stay as they are, except those of the characters above.
 class StatementDN
 {
 public:

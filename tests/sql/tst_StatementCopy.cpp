@@ -162,6 +162,11 @@ private Q_SLOTS:
                                      << "cn=x \\62asescope y,ou=\\53ubTreeScope,dc=example";
         QTest::newRow("clause words") << "cn=a where b set c Having d,ou=Group,dc=example"
                                       << "cn=a \\77here b \\73et c \\48aving d,ou=\\47roup,dc=example";
+        // The reader spells a time word in lower case wherever it stands, inside words too.
+        QTest::newRow("time words") << "cn=currentTimeStamp,ou=wherecurrentEndOfDayx,dc=example"
+                                    << "cn=\\63urrentTimeStamp,ou=where\\63urrentEndOfDayx,dc=example";
+        QTest::newRow("words after an escape") << "cn=\\3BcurrentTimeStamp h,ou=\\2Bwhere,dc=example"
+                                               << "cn=\\3B\\63urrentTimeStamp h,ou=\\2B\\77here,dc=example";
         QTest::newRow("words inside longer words") << "cn=somewhere settled,dc=example" << "cn=somewhere settled,dc=example";
     }
     void dnsAreWrittenEscaped()
