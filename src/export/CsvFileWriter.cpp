@@ -162,6 +162,14 @@ QString CsvFileWriter::delimiterRefusal(const QString &delimiter)
     return {};
 }
 
+QString CsvFileWriter::delimiterFieldRefusal(const QString &delimiter)
+{
+    if (delimiter.isEmpty())
+        return QStringLiteral("Please enter a delimiter character: without one the values of a row run together and "
+                              "the file would not read back.");
+    return delimiterRefusal(delimiter);
+}
+
 void CsvFileWriter::open(Columns columns)
 {
     const QFileInfo target(m_fileName);

@@ -79,6 +79,9 @@ public:
     // double quotes, so no quoting could make such a file read back ("" then "x" with "\",\""
     // would be `","x`); so is one holding CR or LF, which ends a row.
     static QString delimiterRefusal(const QString &delimiter);
+    // The refusal of a delimiter typed into an export page: an empty field too (without a
+    // delimiter the values of a row run together), else delimiterRefusal.
+    static QString delimiterFieldRefusal(const QString &delimiter);
 
 private:
     class RowLengths;

@@ -72,13 +72,22 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
 {
     if (statement.isEmpty())
         return {};
+    if (!lines.ended) {
+        throw refusal(QStringLiteral("Lines %1 to %2 of the file were not run: the file ends inside this statement. "
+                                     "End an INSERT with \";\", an UPDATE or DELETE with a scope word and \";\" "
+                                     "(\"basescope;\"): %3")
+                          .arg(lines.first)
+                          .arg(std::max(lines.last, lines.first))
+                          .arg(statement.trimmed()));
+    }
     // The statement's one record: its kind, scope words and body, values as quoted.
     const sql::SqlText::Statement read = sql::SqlText::readStatement(statement);
     const QString kind = read.kind;
     const bool update = kind.startsWith(QLatin1String("update"));
     // Two statements that the file reader took for one (the first ended with ";" but no scope
     // word): nothing of them runs, and the refusal names their lines.
-    if (read.joinedAt >= 0 && lines.first > 0) {
+    // Two statements on one line (joined at a scope word's ";") get the grammar's own refusal.
+    if (read.joinedAt >= 0 && lines.first > 0 && lines.last > lines.first) {
         throw refusal(QStringLiteral("Lines %1 to %2 of the file were read as one statement: a statement there ends "
                                      "with \";\" but no scope word, so the next one ran into it. Nothing of them was "
                                      "run; end each UPDATE and DELETE with \"basescope;\". %3")
@@ -93,9 +102,10 @@ QString SqlImportExecutor::runSqlFromFile(const std::shared_ptr<browser::OmbrelB
     if ((update || kind == QLatin1String("delete")) && reachesBelow(read))
         throw refusal(QStringLiteral("Only basescope is allowed"));
     QString text = read.text;
-    if (text.contains(QRegularExpression(QStringLiteral("group by"), QRegularExpression::CaseInsensitiveOption)))
+    // Clause words count outside quotes only: a value "We are having lunch" is text.
+    if (sql::SqlText::hasClauseWord(text, QStringLiteral("group by")))
         throw refusal(QStringLiteral("Group by Not allowed"));
-    if (text.contains(QRegularExpression(QStringLiteral("having"), QRegularExpression::CaseInsensitiveOption)))
+    if (sql::SqlText::hasClauseWord(text, QStringLiteral("having")))
         throw refusal(QStringLiteral("Having Not allowed"));
     // Only a select written in lower case gets its own refusal; other spellings get the one
     // that names the statements allowed.

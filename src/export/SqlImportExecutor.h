@@ -15,6 +15,9 @@ struct SqlFileLines
 {
     int first = 0;
     int last = 0;
+    // False: the file ended inside the statement (no ";", or no scope word for an UPDATE or
+    // DELETE); it is refused, naming it, and nothing is sent.
+    bool ended = true;
 };
 
 // Runs one statement of a statement file on a connection tab's engine connection, silently:

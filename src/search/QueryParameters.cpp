@@ -141,7 +141,8 @@ QueryParameters::Controls QueryParameters::splitControls(const QString &statemen
     const sql::SqlText::Controls controls = sql::SqlText::splitControls(statement);
     if (!controls.identifiers)
         return {statement, {}};
-    if (!controls.closed || !statement.trimmed().endsWith(QLatin1Char(')')))
+    // The clause ends the statement; a scope word and semicolons after it belong there.
+    if (!controls.closed || !sql::SqlText::readStatement(statement).afterControls.isEmpty())
         qCWarning(lcQuery, "add ldapcontrols( value must ends with ) and must be at the end before scope");
     return {controls.statement, *controls.identifiers};
 }

@@ -4,6 +4,7 @@
 #include "sql/JndiLdapConnection.h"
 #include "sql/SQLException.h"
 #include "sql/SqlText.h"
+#include "sql/SqlTokens.h"
 
 namespace ombrel::sql {
 
@@ -59,14 +60,23 @@ QStringList JdbcLdapSqlAbs::explodeDN(const QString &text)
 
 QString JdbcLdapSqlAbs::sqlArgsToLdap(const QString &text)
 {
+    // A "?" inside a quoted value is a character of that value, never a parameter marker.
+    const SqlTokens tokens(text);
+    qsizetype next = 0;
+    const auto quotedAt = [&](qsizetype i) {
+        while (next < tokens.size() && tokens.at(next).end <= i)
+            ++next;
+        return next < tokens.size() && tokens.at(next).kind == SqlToken::Kind::Quoted && tokens.at(next).at <= i;
+    };
     QString out;
     int n = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
+        const bool quoted = quotedAt(i);
         if (c == QLatin1Char('\\') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('?')) {
             out += QLatin1Char('?');
             ++i;
-        } else if (c == QLatin1Char('?')) {
+        } else if (c == QLatin1Char('?') && !quoted) {
             out += QLatin1Char('{') + QString::number(n++) + QLatin1Char('}');
         } else {
             out += c;

@@ -16,6 +16,7 @@
 #include "sql/SQLException.h"
 #include "sql/SqlHistory.h"
 #include "sql/SqlText.h"
+#include "sql/SqlTokens.h"
 
 #include "singletons/SchemaSingleton.h"
 
@@ -153,8 +154,13 @@ std::optional<QStringList> SqlStatementRunner::removeSortControls(const std::opt
 
 bool SqlStatementRunner::forcesReportLayout(const QString &text)
 {
+    // A marker is an identifier of the controls clause: the same digits in a quoted value
+    // are text.
+    const SqlText::Statement read = SqlText::readStatement(text);
+    if (!read.identifiers)
+        return false;
     for (const QString &marker : layoutForcingMarkers()) {
-        if (text.contains(marker))
+        if (read.identifiers->contains(marker))
             return true;
     }
     return false;
@@ -173,7 +179,9 @@ QStringList SqlStatementRunner::splitStatements(const QString &text)
         if (line.trimmed().isEmpty()) {
             afterBlank = true;
         } else {
-            if (afterBlank && !current.trimmed().isEmpty() && statementStart.match(line).hasMatch()) {
+            // A blank line inside a quoted value is part of that value: no statement starts there.
+            if (afterBlank && !current.trimmed().isEmpty() && statementStart.match(line).hasMatch()
+                && !SqlTokens(current).unclosed()) {
                 pieces << current;
                 current.clear();
             }
@@ -241,11 +249,12 @@ void SqlStatementRunner::runOne(const QString &statement, bool given, const QStr
         const QString text = read.text;
         if (forcesReportLayout(statement))
             reportLayout = true;
-        if (!find(QStringLiteral("(?i)group by"), text).isNull()) {
+        // Clause words count outside quotes only: a value "Group by department" is text.
+        if (SqlText::hasClauseWord(text, QStringLiteral("group by"))) {
             showMessage(Severity::Error, operationNotAllowed, groupByNotAllowed);
             return;
         }
-        if (!find(QStringLiteral("(?i)having"), text).isNull()) {
+        if (SqlText::hasClauseWord(text, QStringLiteral("having"))) {
             showMessage(Severity::Error, operationNotAllowed, havingNotAllowed);
             return;
         }

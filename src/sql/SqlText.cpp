@@ -111,6 +111,33 @@ qsizetype SqlText::indexOutsideQuotes(const QString &text, QChar c, qsizetype fr
     return found;
 }
 
+bool SqlText::hasWordsOutsideQuotes(const QString &text, const QStringList &words)
+{
+    if (words.isEmpty())
+        return false;
+    const SqlTokens tokens(text);
+    for (qsizetype i = 0; i + words.size() <= tokens.size(); ++i) {
+        bool all = true;
+        for (qsizetype k = 0; k < words.size() && all; ++k) {
+            const SqlToken &token = tokens.at(i + k);
+            all = token.kind == SqlToken::Kind::Word && token.text == words.at(k);
+        }
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+bool SqlText::hasClauseWord(const QString &text, const QString &clause)
+{
+    // A word of its own outside quotes: "Having=1" holds it, "behaving" does not.
+    QString pattern = QRegularExpression::escape(clause.trimmed());
+    pattern.replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
+    const QRegularExpression word(QStringLiteral("\\b") + pattern + QStringLiteral("\\b"),
+                                  QRegularExpression::CaseInsensitiveOption);
+    return word.match(SqlTokens(text).outsideQuotes()).hasMatch();
+}
+
 QStringList SqlText::explodeDN(const QString &text)
 {
     QStringList items;
@@ -225,13 +252,26 @@ int scopeOfWord(const SqlToken &token)
     return -1;
 }
 
+// Whether token i stands where a statement's base begins: the first token after FROM, INTO or
+// an UPDATE's first word (UPDATE, UPDATEADD, UPDATEREPLACE).
+bool startsBase(const SqlTokens &tokens, qsizetype i)
+{
+    if (i < 1)
+        return false;
+    const SqlToken &before = tokens.at(i - 1);
+    if (before.isWord(QLatin1String("from")) || before.isWord(QLatin1String("into")))
+        return true;
+    return i == 1 && before.kind == SqlToken::Kind::Word && SqlText::kindOf(before.text).startsWith(QLatin1String("update"));
+}
+
 // Whether the ";" at i is the engine's scope prefix ("subTreeScope;ou=x"): a scope name
-// touching it before and a word touching it after.
+// touching it before and a word touching it after, where a base begins. Anywhere else a ";"
+// after a scope word ends the statement ("... basescope;update ..." is two statements).
 bool isScopePrefix(const SqlTokens &tokens, qsizetype i)
 {
     return i > 0 && i + 1 < tokens.size() && tokens.touchesPrevious(i) && tokens.touchesPrevious(i + 1)
            && tokens.at(i - 1).kind == SqlToken::Kind::Word && SqlText::scopeOfName(tokens.at(i - 1).text) >= 0
-           && !tokens.at(i + 1).isSymbol(';');
+           && !tokens.at(i + 1).isSymbol(';') && startsBase(tokens, i - 1);
 }
 
 bool startsStatement(const SqlToken &token)
@@ -284,13 +324,49 @@ QString grammarRefusal(const SqlTokens &tokens, qsizetype &joinedAt)
     }
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         const SqlToken &token = tokens.at(i);
-        if (token.kind != SqlToken::Kind::Quoted || i + 1 >= tokens.size() || mayFollowQuote(tokens.at(i + 1)))
+        if (token.kind != SqlToken::Kind::Quoted)
             continue;
-        qsizetype last = i + 1;
+        // A scope word is taken out wherever it stands: what follows the value is the first
+        // token after the scope words ("'x' basescope update ..." is text after 'x').
+        qsizetype next = i + 1;
+        while (next < tokens.size() && scopeOfWord(tokens.at(next)) >= 0
+               && !(next + 1 < tokens.size() && isScopePrefix(tokens, next + 1)))
+            ++next;
+        if (next >= tokens.size() || mayFollowQuote(tokens.at(next)))
+            continue;
+        qsizetype last = next;
         while (last + 1 < tokens.size() && !mayFollowQuote(tokens.at(last + 1)))
             ++last;
-        const SqlToken &after = tokens.at(i + 1);
+        const SqlToken &after = tokens.at(next);
         return SqlText::textAfterQuoteMessage(token.text, text.mid(after.at, tokens.at(last).end - after.at));
+    }
+    // An INSERT ends with its VALUES list: after its closing parenthesis only scope words, the
+    // controls clause and the final ";" may stand ("... values ('x') delete from ..." is two
+    // statements without a ";").
+    if (tokens.size() > 0 && tokens.at(0).isWord(QLatin1String("insert"))) {
+        qsizetype values = 1;
+        while (values < tokens.size() && !tokens.at(values).isWord(QLatin1String("values")))
+            ++values;
+        qsizetype close = -1;
+        if (values + 1 < tokens.size() && tokens.at(values + 1).isSymbol('(')) {
+            int depth = 0;
+            for (qsizetype j = values + 1; j < tokens.size() && close < 0; ++j) {
+                if (tokens.at(j).isSymbol('('))
+                    ++depth;
+                else if (tokens.at(j).isSymbol(')') && --depth == 0)
+                    close = j;
+            }
+        }
+        for (qsizetype j = close < 0 ? tokens.size() : close + 1; j < tokens.size(); ++j) {
+            const SqlToken &after = tokens.at(j);
+            if (after.isSymbol(';') || scopeOfWord(after) >= 0)
+                continue;
+            if (after.isWord(QLatin1String("add")))
+                break;  // the controls clause, read on its own
+            return QStringLiteral("Text after the VALUES list is no part of the statement; the statement was not run. "
+                                  "Written after it: %1")
+                .arg(text.mid(after.at).trimmed());
+        }
     }
     int scope = -1;
     for (qsizetype i = 0; i < tokens.size(); ++i) {

@@ -53,6 +53,13 @@ public:
     // no quote and no backslash (a backslash escapes the next character, so a value ending in
     // one would swallow its closing quote). Writers put other values in Base64Encoded('...').
     static bool standsInQuotes(const QString &value);
+    // Whether the words stand one after another as words of the statement (tokens outside
+    // quotes, compared exactly): "IS NULL" in a quoted value is text.
+    static bool hasWordsOutsideQuotes(const QString &text, const QStringList &words);
+    // Whether a clause word ("group by", "having"; any letter case, blank runs between its
+    // words) stands outside quotes as a word of its own ("Having=1" too): "We are having
+    // lunch" in quotes and "behaving" are no clause.
+    static bool hasClauseWord(const QString &text, const QString &clause);
     // Position of the first occurrence of c outside quotes at or after `from`; -1 for none.
     static qsizetype indexOutsideQuotes(const QString &text, QChar c, qsizetype from = 0);
 
@@ -73,9 +80,10 @@ public:
     // in its question, its export, the export wizard, a saved task's run, History and the SQL
     // import), read from the statement's tokens (SqlTokens). A scope word ("basescope",
     // "onelevelscope", "subtreescope", any letter case) is a word of its own outside quotes,
-    // wherever it stands, and is taken out; the engine's prefix form before a base
-    // ("subTreeScope;ou=x") is left to the engine. The controls clause is taken out outside
-    // quotes with what follows it (the clause ends a statement), and final semicolons. Text in
+    // wherever it stands, and is taken out; the engine's prefix form where a base begins
+    // (after FROM, INTO or an UPDATE's first word: "subTreeScope;ou=x") is left to the engine.
+    // The controls clause is taken out outside quotes with what follows it (the clause ends a
+    // statement), and final semicolons. Text in
     // quotes is a value wherever it stands: no scope word, controls clause or semicolon is read
     // inside it. The text is refused (`refusal`) when it names two different scopes, when a
     // quoted value is followed by anything but a comma, ")", WHERE, AND, OR, ORDER BY, DO, a

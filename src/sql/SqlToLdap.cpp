@@ -249,6 +249,35 @@ QString SqlToLdap::checkForTimeStampAttribute(const QString &condition, const QS
     return attribute + op + *value;
 }
 
+QString SqlToLdap::conditionRefusal(const QString &condition, const QString &where)
+{
+    // Every condition compares: "=" (also in "~=", ">=", "<=", and "=*" of IS NULL).
+    if (!condition.contains(QLatin1Char('=')))
+        return QStringLiteral("The WHERE condition %1 compares with none of =, !=, >=, <=, ~=, LIKE or IS NULL; the "
+                              "directory would refuse it, so the statement was not run. WHERE: %2")
+            .arg(condition.trimmed(), where.trimmed());
+    // A backslash stands before two hexadecimal digits or before one of ( ) * \, as the
+    // directory reads a filter value.
+    const auto isHex = [](QChar c) { return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')); };
+    for (qsizetype i = 0; i < condition.size(); ++i) {
+        if (condition.at(i) != QLatin1Char('\\'))
+            continue;
+        const QChar next = i + 1 < condition.size() ? condition.at(i + 1) : QChar();
+        if (i + 2 < condition.size() && isHex(next) && isHex(condition.at(i + 2))) {
+            i += 2;
+        } else if (next == QLatin1Char('(') || next == QLatin1Char(')') || next == QLatin1Char('*')
+                   || next == QLatin1Char('\\')) {
+            i += 1;
+        } else {
+            return QStringLiteral("The WHERE condition %1 cannot be sent: a backslash in a value stands before two "
+                                  "hexadecimal digits (\\27 for an apostrophe) or one of ( ) * \\. The statement "
+                                  "was not run. WHERE: %2")
+                .arg(condition.trimmed(), where.trimmed());
+        }
+    }
+    return {};
+}
+
 QString SqlToLdap::convertToLdap(const QString &where, const std::optional<AliasMap> &aliases) const
 {
     const QStringList tokens = inOrder(where, aliases);
@@ -256,6 +285,7 @@ QString SqlToLdap::convertToLdap(const QString &where, const std::optional<Alias
         throw SQLException(QStringLiteral("Empty WHERE clause"));
     QList<NodePtr> operands;
     QList<NodePtr> ops;
+    QList<NodePtr> elements;  // every condition, as it goes into the filter
     // An operator on the stack binds tighter than the one arriving.
     auto lastNodeGreater = [&ops](int precedence) { return !ops.isEmpty() && precedence < ops.last()->type; };
 
@@ -305,7 +335,13 @@ QString SqlToLdap::convertToLdap(const QString &where, const std::optional<Alias
             operands.last()->val = isNull ? QStringLiteral("!(") + value + QStringLiteral("=*)") : value + QStringLiteral("=*");
         } else {
             operands.append(std::make_shared<Node>(Node::TYPE_ELEMENT, token));
+            elements << operands.last();
         }
+    }
+    // A condition the server would refuse ("Bad search filter") is refused here, naming it.
+    for (const NodePtr &element : std::as_const(elements)) {
+        if (const QString refusal = conditionRefusal(element->val.value_or(QString()), where); !refusal.isEmpty())
+            throw SQLException(refusal);
     }
     // A "(" never closed would otherwise be dropped, and the filter would mean something else.
     for (const NodePtr &op : std::as_const(ops)) {

@@ -53,6 +53,10 @@ public:
     static void setStatusListener(StatusListener listener);
 
     // The message of a WHERE whose parentheses do not pair up, followed by the WHERE text.
+    // Why one condition of a WHERE (as it goes into the filter) would be refused by the
+    // directory: it holds no comparison, or a backslash in it escapes nothing a filter knows;
+    // empty when it can be sent.
+    static QString conditionRefusal(const QString &condition, const QString &where);
     static inline const QString unbalancedWhere = QStringLiteral("Unbalanced parentheses in WHERE clause: ");
 
     static inline const QStringList operators = {QStringLiteral("!="), QStringLiteral(">="), QStringLiteral("<="),

@@ -25,7 +25,10 @@ struct SqlToken
 };
 
 // A statement's text read once into tokens. Blanks separate words; ",", "(", ")" and ";" are
-// tokens of their own; a backslash escapes the next character anywhere. A single or double
+// tokens of their own, except a ";" between an attribute name and its option
+// ("userCertificate;binary", "description;lang-en"): an attribute description is one word,
+// options included, and a ";" ends a statement only where a statement may end. A backslash
+// escapes the next character anywhere. A single or double
 // quote opens a quoted value only where a value starts (SqlText::quoteMayOpenAfter: at the
 // start, after "=", ",", "(", a comparison sign or LIKE), so an apostrophe inside a name
 // (O'Brien) is a letter of its word; the value ends at its closing quote, a doubled quote

@@ -7,6 +7,7 @@
 #include "sql/SQLException.h"
 #include "sql/SQLNamingException.h"
 #include "sql/SqlHistory.h"
+#include "sql/SqlText.h"
 #include "sql/SqlTimeContext.h"
 #include "util/CommonUtil.h"
 #include "util/RandomPassword.h"
@@ -190,7 +191,7 @@ int Update::doUpdateJldap(JdbcLdapUpdate &statement, int scope, const QString &s
                           bool forFile, const QString &connectionName)
 {
     if (code == UPDATEREPLACE)
-        return doUpdateReplaceJldap(statement, scope, sqlText, limit, connectionName);
+        return doUpdateReplaceJldap(statement, scope, sqlText, limit, forFile, connectionName);
     const QStringList names = statement.getFields();
     const QList<std::optional<QString>> values = statement.getVals();
     const QList<bool> quoted = statement.getQuoted();
@@ -263,7 +264,7 @@ int Update::doUpdateJldap(JdbcLdapUpdate &statement, const QString &connectionNa
 }
 
 int Update::doUpdateReplaceJldap(JdbcLdapUpdate &statement, int scope, const QString &sqlText, int limit,
-                                 const QString &connectionName)
+                                 bool forFile, const QString &connectionName)
 {
     const QStringList names = statement.getFields();
     if (names.size() > 1)
@@ -277,7 +278,17 @@ int Update::doUpdateReplaceJldap(JdbcLdapUpdate &statement, int scope, const QSt
     const bool vQuoted = statement.getQuoted().value(0, false);
     if (!w->contains(n))
         throw SQLException(QStringLiteral("Syntax Error: Where must have ") + n + kReplaceExample);
-    const qsizetype at = w->indexOf(n);
+    // The filter item that compares n: the name where an item begins, an operator after it. A
+    // value holding the name ("(cn=description=x)") names nothing.
+    qsizetype at = -1;
+    for (qsizetype from = w->indexOf(n); from >= 0 && at < 0; from = w->indexOf(n, from + 1)) {
+        const qsizetype after = from + n.size();
+        if ((from == 0 || w->at(from - 1) == QLatin1Char('(')) && after < w->size()
+            && QStringLiteral("=<>~").contains(w->at(after)))
+            at = from;
+    }
+    if (at < 0)
+        at = w->indexOf(n);
     const qsizetype close = w->indexOf(QLatin1Char(')'), at);
     const QString part = w->mid(at, close < 0 ? -1 : close - at);
     if (!part.contains(QLatin1Char('='))) {
@@ -288,7 +299,10 @@ int Update::doUpdateReplaceJldap(JdbcLdapUpdate &statement, int scope, const QSt
     const bool word = !vQuoted && ifContainsRandom(n, v, connectionName);
     QList<ldap::LDAPModification> modifications;
     QList<bool> regenerate;
-    if (sqlText.contains(QLatin1String("IS NULL")) || sqlText.contains(QLatin1String("IS NOT NULL"))) {
+    // "IS NULL" and "IS NOT NULL" count as words of the statement only: a quoted value that
+    // holds them is text, and must not turn the exchange of one value into a replace of all.
+    if (SqlText::hasWordsOutsideQuotes(sqlText, {QStringLiteral("IS"), QStringLiteral("NULL")})
+        || SqlText::hasWordsOutsideQuotes(sqlText, {QStringLiteral("IS"), QStringLiteral("NOT"), QStringLiteral("NULL")})) {
         modifications << ldap::LDAPModification(ldap::LDAPModification::REPLACE, valueAttribute(n, v, vQuoted));
         regenerate << word;
     } else {
@@ -297,7 +311,8 @@ int Update::doUpdateReplaceJldap(JdbcLdapUpdate &statement, int scope, const QSt
         regenerate << false << word;
     }
     const QString history = sqlText.isNull() ? sqlText : sqlText.trimmed();
-    return findAndHandOn(statement, scope, limit, true, history, false, modifications, regenerate, connectionName);
+    // A file's statement (SQL Import) is applied as the caller asked: no confirmation comes.
+    return findAndHandOn(statement, scope, limit, true, history, forFile, modifications, regenerate, connectionName);
 }
 
 AppliedChanges Update::confirm(const std::function<bool()> &stop)

@@ -30,7 +30,7 @@ public:
     // For callers that hold only the statement: every SET item a replace, the statement's
     // own scope, applied at once; the number of entries changed.
     int doUpdateJldap(JdbcLdapUpdate &statement, const QString &connectionName);
-    int doUpdateReplaceJldap(JdbcLdapUpdate &statement, int scope, const QString &sqlText, int limit,
+    int doUpdateReplaceJldap(JdbcLdapUpdate &statement, int scope, const QString &sqlText, int limit, bool forFile,
                              const QString &connectionName);
 
     // Applies the modifications to each DN in order; the first refusal ends the run with a

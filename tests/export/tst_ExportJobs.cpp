@@ -24,7 +24,7 @@
 #include "singletons/LoadSchemaForUnattended.h"
 #include "shell/OmbrelMainApp.h"
 #include "singletons/ReadWriteFileSingleton.h"
-#include "util/SqlFileReader.h"
+#include "export/SqlFileReader.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -478,7 +478,7 @@ private Q_SLOTS:
 
         auto runFile = [&](const QString &name) {
             QString error;
-            const auto rows = util::SqlFileReader::readLines(path(name), &error);
+            const auto rows = export_::SqlFileReader::readLines(path(name), &error);
             QVERIFY2(error.isEmpty(), qPrintable(error));
             QCOMPARE(rows.size(), 3);
             for (const auto &row : rows)
@@ -531,7 +531,8 @@ private Q_SLOTS:
             << "update cn=t0,ou=Sql,dc=example,dc=com set sn='x' group by sn basescope;"
             << "Text after the quoted value 'x' is no part of the statement; the statement was not run. Written after "
                "it: group by sn";
-        QTest::newRow("having") << "update cn=t0,ou=Sql,dc=example,dc=com set sn='having' basescope;" << "Having Not allowed";
+        // The clause word outside quotes; in a quoted value it is text.
+        QTest::newRow("having") << "update cn=t0,ou=Sql,dc=example,dc=com set sn=having basescope;" << "Having Not allowed";
         QTest::newRow("select") << "select cn from ou=Sql,dc=example,dc=com" << "Select statements not allowed";
         QTest::newRow("SELECT") << "SELECT cn from ou=Sql,dc=example,dc=com" << "Only Update, Delete, Insert Statements allowed";
         QTest::newRow("blanks") << "   " << "Only Update, Delete, Insert Statements allowed";

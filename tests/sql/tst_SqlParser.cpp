@@ -322,6 +322,10 @@ private Q_SLOTS:
         QCOMPARE(s.getArgs().size(), 2);
         QCOMPARE(s.sqlArgsToLdap(QStringLiteral("cn = 'what\\?'")), QStringLiteral("cn = 'what?'"));
         QCOMPARE(s.getArgs().size(), 0);
+        // A "?" inside a quoted value is a character of it, never a parameter.
+        QCOMPARE(s.sqlArgsToLdap(QStringLiteral("description='orig4?' and cn=? and sn=\"a?b\"")),
+                 QStringLiteral("description='orig4?' and cn={0} and sn=\"a?b\""));
+        QCOMPARE(s.getArgs().size(), 1);
 
         QCOMPARE(JndiLdapConnection::ldapClean(QStringLiteral("a,b=c+d")), QStringLiteral("a\\,b\\=c\\+d"));
         const QString base = QStringLiteral("dc=example,dc=com");

@@ -143,6 +143,19 @@ private Q_SLOTS:
             << "update cn=O'Brien\\, J,ou=a set description='it''s \\\\ basescope' onelevelscope"
             << "update cn=O'Brien\\, J,ou=a set description='it''s \\\\ basescope'" << 1 << "-" << "update";
         QTest::newRow("no statement word") << "show ou=a" << "show ou=a" << -1 << "-" << "";
+        // An attribute description is one name, its options included: its ";" ends nothing.
+        QTest::newRow("options in an insert's columns")
+            << "insert into cn=x,ou=a (objectClass, userCertificate;binary, description;lang-en) values ('device', "
+               "'x', 'y');"
+            << "insert into cn=x,ou=a (objectClass, userCertificate;binary, description;lang-en) values ('device', "
+               "'x', 'y')"
+            << -1 << "-" << "insert";
+        QTest::newRow("options in a set and a where")
+            << "update ou=a set description;lang-en='x' where description;lang-en=y basescope;"
+            << "update ou=a set description;lang-en='x' where description;lang-en=y" << 0 << "-" << "update";
+        QTest::newRow("options in a select's columns")
+            << "SELECT cn, userCertificate;binary FROM ou=a WHERE description;lang-en;x-b='z' subtreescope"
+            << "SELECT cn, userCertificate;binary FROM ou=a WHERE description;lang-en;x-b='z'" << 2 << "-" << "select";
     }
     void aStatementHasOneReading()
     {
@@ -201,6 +214,32 @@ private Q_SLOTS:
             << "select cn from ou=a where (cn='a')or sn='b' and l='c' order by cn" << "";
         QTest::newRow("a list of quoted values") << "insert into cn=x (cn, sn) values ('a' , 'b');" << "";
         QTest::newRow("quoted controls") << "select cn from ou=a where cn='x' add ldapcontrols('1.2.3', \"1.2.4\")" << "";
+        // A ";" after a scope word is the engine's prefix only where a base begins; elsewhere
+        // it ends the statement, and what follows is another one.
+        QTest::newRow("two statements joined at a scope word")
+            << "update uid=p1,ou=P set description=new1 basescope;update uid=p2 set description=new2 basescope;"
+            << "Two statements in one text: the text after \";\" is another statement, and nothing was "
+               "run. The other statement: update uid=p2 set description=new2 basescope;";
+        QTest::newRow("two statements joined after a name")
+            << "select cn from ou=a order by cn;delete from ou=b basescope"
+            << "Two statements in one text: the text after \";\" is another statement, and nothing was "
+               "run. The other statement: delete from ou=b basescope";
+        QTest::newRow("the prefix form after a where")
+            << "delete from ou=a where cn=x subTreeScope;ou=b"
+            << "Nothing may follow the \";\" that ends a statement; the statement was not run. Written after it: ou=b";
+        QTest::newRow("the engine's prefix after from") << "select cn from oneLevelScope;ou=a where cn=x" << "";
+        QTest::newRow("a statement after an insert's values list")
+            << "insert into cn=x,ou=a (cn) values ('x')\ndelete from ou=b basescope;"
+            << "Text after the VALUES list is no part of the statement; the statement was not run. Written after it: "
+               "delete from ou=b basescope;";
+        QTest::newRow("a scope word after the values list, a value holding a parenthesis")
+            << "insert into cn=x,ou=a (cn, description) values ('x', 'a) delete') basescope;" << "";
+        QTest::newRow("a statement after a quoted value and a scope word")
+            << "update ou=a set description='x' basescope update ou=b set description='y' basescope"
+            << "Text after the quoted value 'x' is no part of the statement; the statement was not run. Written after "
+               "it: update ou=b set description='y'";
+        QTest::newRow("attribute options") << "select cn;binary, description;lang-en from ou=a where "
+                                              "description;lang-en='x' and userCertificate;binary=*" << "";
         QTest::newRow("a quoted value holding every word")
             << "update ou=a set description='x''; update y basescope subtreescope junk' onelevelscope;" << "";
     }

@@ -87,7 +87,7 @@ private Q_SLOTS:
         QTest::newRow("apostrophe-in-name") << "sn=O'Brien" << "(sn=O'Brien)";
         QTest::newRow("keyword-at-end") << "a=1 and" << "(a=1 and)";
         QTest::newRow("placeholder") << "cn={0} and sn={1}" << "(&(cn={0})(sn={1}))";
-        QTest::newRow("greater") << "cn > 5" << "(cn > 5)";
+        QTest::newRow("legacy escapes") << "cn=a\\*b\\(c\\)\\\\ and sn=\\2a" << "(&(cn=a\\*b\\(c\\)\\\\)(sn=\\2a))";
         QTest::newRow("ge-blanks") << "uidNumber >= 1000" << "(uidNumber>=1000)";
         // Operators and LIKE are read outside quotes only: in a quoted value they are text.
         QTest::newRow("not-equals-in-quotes") << "description='x != y'" << "(description=x != y)";
@@ -127,6 +127,18 @@ private Q_SLOTS:
         QTest::newRow("is-foo") << "cn is foo" << "Unexpected token near IS";
         QTest::newRow("leading-and") << "and b=1" << "Incomplete WHERE clause: and b=1";
         QTest::newRow("empty") << "  " << "Empty WHERE clause";
+        // A filter the directory would refuse ("Bad search filter") is refused here, naming it.
+        const QString none = QStringLiteral("The WHERE condition %1 compares with none of =, !=, >=, <=, ~=, LIKE or IS "
+                                            "NULL; the directory would refuse it, so the statement was not run. WHERE: %2");
+        QTest::newRow("greater") << "cn > 5" << none.arg("cn > 5", "cn > 5");
+        QTest::newRow("or with a bare value") << "cn='a' or 'b'" << none.arg("b", "cn='a' or 'b'");
+        QTest::newRow("backslash before an apostrophe")
+            << "description='x\\' y'"
+            << "The WHERE condition description=x\\' y cannot be sent: a backslash in a value stands before two "
+               "hexadecimal digits (\\27 for an apostrophe) or one of ( ) * \\. The statement was not run. WHERE: "
+               "description='x\\' y'";
+        QTest::newRow("backslash at the end") << "cn=ab\\" << "The WHERE condition cn=ab\\ cannot be sent: a backslash in a value stands before two "
+               "hexadecimal digits (\\27 for an apostrophe) or one of ( ) * \\. The statement was not run. WHERE: cn=ab\\";
         QTest::newRow("text-after-quote") << "cn='a' b" << "Text after the quoted value 'a' is no part of the statement; "
                                                           "the statement was not run. Written after it: b";
     }

@@ -67,7 +67,7 @@ using test::directoryLines;
 namespace {
 
 constexpr int backstopMs = 20000;
-constexpr int rowCount = 12;
+constexpr int rowCount = 18;
 
 // For each road and row a subtree of its own: ou=T<n>,ou=<Road> with two devices below it,
 // every entry with the description "before".
@@ -93,7 +93,10 @@ QByteArray data()
         ldif += "dn: cn=f" + QByteArray::number(i) + ",ou=Src,ou=Files,dc=example,dc=com\nobjectClass: device\ncn: f"
                 + QByteArray::number(i) + "\ndescription: " + dialectValues().at(i).toUtf8() + "\n\n";
     // A DN with parentheses, which an INSERT would read as its column list.
-    ldif += "dn: cn=p(1),ou=Src,ou=Files,dc=example,dc=com\nobjectClass: device\ncn: p(1)\ndescription: (x)\n\n";
+    // It also holds a value under an attribute option, which the statement files name as
+    // description;lang-en.
+    ldif += "dn: cn=p(1),ou=Src,ou=Files,dc=example,dc=com\nobjectClass: device\ncn: p(1)\ndescription: (x)\n"
+            "description;lang-en: opt\n\n";
     for (const char *road : {"Pane", "History", "Import", "Refused", "Select"}) {
         for (int n = 1; n <= rowCount; ++n) {
             const QByteArray ou = "ou=T" + QByteArray::number(n) + ",ou=" + road + ",dc=example,dc=com";
@@ -110,6 +113,13 @@ QByteArray data()
                                : "")
                         // The entry that a WHERE with an operator in quotes names.
                         + (n == 11 && qstrcmp(cn, "a") == 0 ? "description: x != y\n" : "")
+                        // The entries that a WHERE with "?" in quotes names, that an
+                        // UPDATEREPLACE of one value changes, and that a SELECT finds by an
+                        // attribute option.
+                        + (n == 16 && qstrcmp(cn, "a") == 0 ? "description: orig4?\n" : "")
+                        + (n == 17 && qstrcmp(cn, "a") == 0 ? "description: b1\ndescription: c1\n" : "")
+                        + (qstrcmp(road, "Select") == 0 && n == 9 && qstrcmp(cn, "a") == 0 ? "description;lang-en: opt\n"
+                                                                                            : "")
                         + "\n";
         }
     }
@@ -260,6 +270,39 @@ private Q_SLOTS:
             << QStringList{"+%1|description: RandomNumbers9", "+%1|description: see the currenttimestamp column",
                            "-%1|description: before"}
             << 1 << true;
+        // An attribute description is one name with its options: its ";" ends no statement.
+        QTest::newRow("attribute option in the set list")
+            << 13 << "update %1,dc=example,dc=com set description;lang-en='opt' basescope;"
+            << QStringList{"+%1|description;lang-en: opt"} << 1 << true;
+        QTest::newRow("attribute option in an insert's columns")
+            << 14
+            << "insert into cn=n,%1,dc=example,dc=com (objectClass, cn, description;lang-en) values ('device', 'n', "
+               "'opt');"
+            << QStringList{"+cn=n,%1|cn: n", "+cn=n,%1|description;lang-en: opt", "+cn=n,%1|objectClass: device"}
+            << 0 << true;
+        // Clause words, "?" and IS NULL inside quoted values are text.
+        QTest::newRow("clause words in quoted values")
+            << 15
+            << "update %1,dc=example,dc=com set description='We are having lunch', description='Group by department' "
+               "basescope;"
+            << QStringList{"+%1|description: We are having lunch", "+%1|description: Group by department",
+                           "-%1|description: before"}
+            << 1 << true;
+        QTest::newRow("question mark in a quoted where value")
+            << 16 << "update cn=a,%1,dc=example,dc=com set description='q' where description='orig4?' basescope;"
+            << QStringList{"+cn=a,%1|description: q", "-cn=a,%1|description: before", "-cn=a,%1|description: orig4?"}
+            << 1 << true;
+        // UPDATEREPLACE exchanges the one value its WHERE names, on the pane and in SQL Import.
+        QTest::newRow("updatereplace with IS NULL in its quoted value")
+            << 17
+            << "updatereplace cn=a,%1,dc=example,dc=com set description='data IS NULL here' where description='b1' "
+               "basescope;"
+            << QStringList{"+cn=a,%1|description: data IS NULL here", "-cn=a,%1|description: b1"} << 1 << true;
+        // A scope word before the WHERE ends the statement's line in no file: SQL Import reads
+        // it as the pane does.
+        QTest::newRow("scope word before the where, in a file too")
+            << 18 << "update %1,dc=example,dc=com set description='mid' basescope where description='before';"
+            << base("mid") << 1 << true;
     }
 
     // The pane's Run with the scope buttons at "Sub Tree (All)": the question counts what the
@@ -435,6 +478,30 @@ private Q_SLOTS:
         QTest::newRow("import, text after a quoted value")
             << true << 11 << "update %1,dc=example,dc=com set description='z2' junk basescope;"
             << "Written after it: junk";
+        // A ";" after a scope word ends the statement unless a base follows it at once.
+        QTest::newRow("pane, two statements joined at a scope word")
+            << false << 12
+            << "update cn=a,%1,dc=example,dc=com set description=new1 basescope;update cn=b,%1,dc=example,dc=com set "
+               "description=new2 basescope;"
+            << "Two statements in one text: the text after \";\" is another statement, and nothing was run. The other "
+               "statement: update cn=b,";
+        QTest::newRow("import, two statements joined at a scope word")
+            << true << 13
+            << "update cn=a,%1,dc=example,dc=com set description=new1 basescope;update cn=b,%1,dc=example,dc=com set "
+               "description=new2 basescope;"
+            << "Two statements in one text: the text after \";\" is another statement, and nothing was run. The other "
+               "statement: update cn=b,";
+        // A WHERE the directory would refuse is refused by the reader, naming it.
+        QTest::newRow("pane, a where condition that compares nothing")
+            << false << 14 << "update %1,dc=example,dc=com set description='x' where cn='a' or 'b' subtreescope"
+            << "The WHERE condition b compares with none of =, !=, >=, <=, ~=, LIKE or IS NULL; the directory would "
+               "refuse it, so the statement was not run. WHERE: cn='a' or 'b'";
+        QTest::newRow("import, a backslash that escapes nothing in a where value")
+            << true << 15 << "update cn=a,%1,dc=example,dc=com set description='x' where description='x\\' y' basescope;"
+            << "a backslash in a value stands before two hexadecimal digits (\\27 for an apostrophe)";
+        QTest::newRow("import, a statement the file ends in")
+            << true << 16 << "update cn=a,%1,dc=example,dc=com set description='x' where description='before'"
+            << "Lines 1 to 1 of the file were not run: the file ends inside this statement.";
     }
 
     void textAfterControlsRefused()
@@ -523,6 +590,9 @@ private Q_SLOTS:
             << 7 << "select cn from %1,dc=example,dc=com where description='Account (*)'" << QStringList{"a"};
         QTest::newRow("quoted operator")
             << 8 << "select cn from %1,dc=example,dc=com where description='x != y' subtreescope" << QStringList{"a"};
+        QTest::newRow("attribute option")
+            << 9 << "select cn, description;lang-en from %1,dc=example,dc=com where description;lang-en='opt' subtreescope"
+            << QStringList{"a"};
     }
 
     void selectOnEveryRoad()

@@ -8,7 +8,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/OmbrelException.h"
 #include "util/PasswordValueMasker.h"
-#include "util/SqlFileReader.h"
+#include "export/SqlFileReader.h"
 #include "util/UserFilePath.h"
 #include "util/UiThread.h"
 
@@ -255,7 +255,7 @@ void SQLToLdapDialog::startLoadingFile()
     auto rows = std::make_shared<QList<sql::table::AttributeDO>>();
     auto error = std::make_shared<QString>();
     auto job = progressmonitor::Job::fromFunction(QStringLiteral("SQL Import"), [fileName, rows, error](progressmonitor::JobMonitor &) {
-        *rows = util::SqlFileReader::readLines(fileName, error.get());
+        *rows = export_::SqlFileReader::readLines(fileName, error.get());
     });
     const int generation = ++m_loadGeneration;
     // Start stays away while the file is read: the rows it would import are not there yet.
@@ -404,7 +404,8 @@ void SQLToLdapDialog::startWorker()
                 if (self->m_count < self->m_rows.size()) {
                     t.index = self->m_count;
                     t.line = self->m_rows.at(t.index).getLineNumber();
-                    t.lines = {self->m_rows.at(t.index).getFirstLine(), self->m_rows.at(t.index).getLastLine()};
+                    t.lines = {self->m_rows.at(t.index).getFirstLine(), self->m_rows.at(t.index).getLastLine(),
+                               self->m_rows.at(t.index).isEnded()};
                     t.text = self->statementAt(t.index);
                     t.skipAll = self->m_skipAllFlag;
                 }

@@ -48,6 +48,9 @@ public:
         firstLine = first;
         lastLine = last;
     }
+    // False for the statement a file ends in before anything ends it: it is shown, never run.
+    bool isEnded() const { return ended; }
+    void setEnded(bool v) { ended = v; }
 
 private:
     QString attributeName;
@@ -58,6 +61,7 @@ private:
     bool selected = false;
     int firstLine = 0;
     int lastLine = 0;
+    bool ended = true;
 };
 
 } // namespace ombrel::sql::table

@@ -111,11 +111,12 @@ const QStringList &SQLExportPage::formatTitles()
 
 SQLExportPage::Prepared SQLExportPage::prepareStatement(const QString &statement)
 {
-    if (SqlStatementRunner::find(QStringLiteral("(?i)select"), statement).isNull())
+    // Read as a saved task of it reads it (a scope word before the controls clause too); its
+    // first word makes it a SELECT, never the word inside a quoted value.
+    const auto clause = schedulerjobs::scheduler::RunScheduler::readStatement(statement);
+    if (clause.kind != QLatin1String("select"))
         throw SQLException(QStringLiteral("Statemet must be select statement"));
     Prepared prepared;
-    // Read as a saved task of it reads it (a scope word before the controls clause too).
-    const auto clause = schedulerjobs::scheduler::RunScheduler::readStatement(statement);
     if (!clause.refusal.isEmpty())
         throw SQLException(clause.refusal);
     prepared.scope = clause.scope;
@@ -471,7 +472,7 @@ bool SQLExportPage::isComplete() const
     else if (!formatChosen())
         m_message = QStringLiteral("Please select an Export Format");
     else if (m_delimiter)
-        m_message = export_::CsvFileWriter::delimiterRefusal(m_delimiter->text());
+        m_message = export_::CsvFileWriter::delimiterFieldRefusal(m_delimiter->text());
     else
         m_message.clear();
     if (m_savedDO) {

@@ -458,7 +458,7 @@ void ExportWizardPage1::evaluate()
     else if (m_returningAttributes->currentText().isEmpty() || m_returningAttributes->currentText() == pageSelectFromList)
         failure = QStringLiteral("Please select the returning attributes");
     else if (m_delimiterText && m_member.showsDelimiter())
-        failure = CsvFileWriter::delimiterRefusal(m_delimiterText->text());
+        failure = CsvFileWriter::delimiterFieldRefusal(m_delimiterText->text());
     const bool complete = failure.isEmpty();
     m_scheduleButton->setEnabled(complete);
     if (complete)

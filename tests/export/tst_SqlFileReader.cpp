@@ -1,10 +1,10 @@
 // test-labels: unit
-#include "util/SqlFileReader.h"
+#include "export/SqlFileReader.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
-using ombrel::util::SqlFileReader;
+using ombrel::export_::SqlFileReader;
 
 class tst_SqlFileReader : public QObject
 {
@@ -40,9 +40,23 @@ private Q_SLOTS:
         QTest::newRow("indented comment is text")
             << QByteArray("delete from ou=p\n  // not a comment\n onelevelscope;")
             << QStringList{"delete from ou=p\n  // not a comment\n onelevelscope;"} << QStringList{"DELETE"};
-        QTest::newRow("unfinished last statement dropped")
+        // The statement the file ends in is a row of its own, marked unended: the import names
+        // it and runs none of it.
+        QTest::newRow("unfinished last statement kept unended")
             << QByteArray("insert into a (cn) values ('a');\nupdate ou=p set cn=x\n")
-            << QStringList{"insert into a (cn) values ('a');"} << QStringList{"INSERT"};
+            << QStringList{"insert into a (cn) values ('a');", "update ou=p set cn=x"} << QStringList{"INSERT", "UPDATE"};
+        // A scope word outside quotes ends an UPDATE or DELETE at its line's ";" wherever it
+        // stands; inside a quoted value, no line ends a statement.
+        QTest::newRow("scope word before the where")
+            << QByteArray("update ou=p set cn='x' basescope where sn=y;\ndelete BaseScope from cn=a,o=x;\n")
+            << QStringList{"update ou=p set cn='x' basescope where sn=y;", "delete BaseScope from cn=a,o=x;"}
+            << QStringList{"UPDATE", "DELETE"};
+        QTest::newRow("scope words and semicolons inside a quoted value")
+            << QByteArray("update ou=p set description='one\ntwo basescope;\nthree;' basescope;\n"
+                          "insert into cn=a (cn, description) values ('a', 'x;\ny');\n")
+            << QStringList{"update ou=p set description='one\ntwo basescope;\nthree;' basescope;",
+                           "insert into cn=a (cn, description) values ('a', 'x;\ny');"}
+            << QStringList{"UPDATE", "INSERT"};
         QTest::newRow("scope line before any statement")
             << QByteArray("junk\nstray basescope;\nupdate o=x set a=b subtreescope;")
             << QStringList{"stray basescope;", "update o=x set a=b subtreescope;"} << QStringList{"INSERT", "UPDATE"};
@@ -78,6 +92,7 @@ private Q_SLOTS:
             QVERIFY(rows[i].isSelected());
             QCOMPARE(rows[i].getStatus(), QStringLiteral(""));
             QCOMPARE(rows[i].getErrorMessage(), QStringLiteral(""));
+            QCOMPARE(rows[i].isEnded(), texts[i].endsWith(QLatin1Char(';')));
         }
     }
 

@@ -5,12 +5,15 @@
 #include <QList>
 #include <QString>
 
-namespace ombrel::util {
+namespace ombrel::export_ {
 
 // Cuts a UTF-8 file of INSERT, UPDATE and DELETE statements into one row per statement for
 // the SQL import: it finds where each statement begins and ends and what kind it is,
-// without parsing it. Lines starting with "//" are comments; an UPDATE or DELETE ends only
-// at a scope keyword ("basescope;", "onelevelscope;", "subtreescope;"), an INSERT also at ";".
+// without parsing it. Lines starting with "//" are comments; a statement ends at a line that
+// ends with ";" outside quotes, an UPDATE or DELETE only once it holds a scope word outside
+// quotes (wherever it stands, as the SQL pane reads it: "basescope;" at the end, or a word
+// before its WHERE). A statement the file ends in before its end is a row of its own that
+// the import refuses, naming it.
 class SqlFileReader
 {
 public:
@@ -20,4 +23,4 @@ public:
     static QList<sql::table::AttributeDO> readLines(const QString &fileName, QString *error = nullptr);
 };
 
-} // namespace ombrel::util
+} // namespace ombrel::export_

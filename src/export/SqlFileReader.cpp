@@ -1,10 +1,35 @@
 #include "SqlFileReader.h"
 
+#include "sql/SqlText.h"
+#include "sql/SqlTokens.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-namespace ombrel::util {
+namespace ombrel::export_ {
+
+namespace {
+
+// Whether the line ends the statement read so far (`text`, the line included): it ends with
+// ";" outside quotes, and for an UPDATE or DELETE the statement holds a scope word outside
+// quotes, wherever it stands, as the SQL pane reads it. A line that ends inside a quoted value
+// ends nothing, whatever it holds.
+bool endsStatement(const QString &text, const QString &lowerLine, bool insert)
+{
+    // As ever, a blank after the ";" keeps the statement open.
+    if (!lowerLine.endsWith(QLatin1Char(';')) && !lowerLine.startsWith(QLatin1String("basescope;")))
+        return false;
+    const sql::SqlTokens tokens(text);
+    if (tokens.unclosed())
+        return false;
+    if (insert)
+        return true;
+    const sql::SqlText::Statement read = sql::SqlText::readStatement(text);
+    return read.scope >= 0 || read.scopeBeforeControls >= 0;
+}
+
+} // namespace
 
 QList<sql::table::AttributeDO> SqlFileReader::readLines(const QString &fileName, QString *error)
 {
@@ -66,10 +91,7 @@ QList<sql::table::AttributeDO> SqlFileReader::readLines(const QString &fileName,
             started = true;
             update = false, insert = false, remove = true;
         }
-        const bool ends = lower.startsWith(QLatin1String("basescope;")) || lower.endsWith(QLatin1String("basescope;"))
-                          || lower.endsWith(QLatin1String("onelevelscope;"))
-                          || lower.endsWith(QLatin1String("subtreescope;"))
-                          || (insert && lower.endsWith(QLatin1Char(';')));
+        const bool ends = endsStatement(buffer.isEmpty() ? line : buffer + QLatin1Char('\n') + line, lower, insert);
         // The lines of one statement are joined with their line breaks: a value or a word
         // that ends one line never runs into the next.
         const auto append = [&](const QString &text) {
@@ -98,7 +120,22 @@ QList<sql::table::AttributeDO> SqlFileReader::readLines(const QString &fileName,
             append(line);
         }
     }
+    // A statement the file ends in: no ";" ends it, or an UPDATE or DELETE without a scope word.
+    // It is shown in the table so that the import can say it was not run.
+    if (started && !buffer.trimmed().isEmpty()) {
+        sql::table::AttributeDO row;
+        row.setAttributeName(buffer);
+        row.setStatus(QStringLiteral(""));
+        row.setErrorMessage(QStringLiteral(""));
+        row.setModificationType(update ? QStringLiteral("UPDATE") : remove ? QStringLiteral("DELETE")
+                                                                           : QStringLiteral("INSERT"));
+        row.setLineNumber(int(rows.size()) + 1);
+        row.setSelected(true);
+        row.setFileLines(firstLine, int(lines.size()));
+        row.setEnded(false);
+        rows.append(row);
+    }
     return rows;
 }
 
-} // namespace ombrel::util
+} // namespace ombrel::export_
