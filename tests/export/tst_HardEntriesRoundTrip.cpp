@@ -2,22 +2,25 @@
 // Generated hard entries run back on every road, against slapd. A seeded set of entries whose
 // DNs hold ' , + " \ # ; ( ), blanks, non-ASCII text and the words of the statements, and whose
 // values hold the dialect's words, operators, "?", ";", quotes, backslashes, line breaks and
-// binary bytes, is exported on the SQL export page, in the tree's Export wizard and by a saved
+// binary bytes and certificates, is exported on the SQL export page, in the tree's Export wizard and by a saved
 // task run as "ombrel EXPORT", as LDIF and as INSERT, UPDATE and DELETE statements, and the
 // file is run through the program's own LDIF or SQL import; the statements of the tree's copy
 // menus (Insert, Update, Delete) of each entry run through the SQL import's runner. After each
 // road the entries are read back with the program's search and with ldapsearch: exactly the
 // values they held (a DELETE: none of them left).
 //
+// Names and values hold clause words (HAVING, GROUP BY), IS NULL and "?" too; attribute
+// descriptions carry options (description;lang-en, a certificate as userCertificate;binary,
+// which the statement also names).
+//
 // OMBREL_HARD_SEED picks the seed (97 unless set), OMBREL_HARD_CASES the number of entries (8
 // unless set). A failure names the seed and the smallest generated entry that fails alone.
-// OMBREL_HARD_OPTION_CASES=1 adds attribute descriptions with options (description;lang-en)
-// and names and values holding clause words (HAVING, GROUP BY), IS NULL and "?".
 #include "DirectoryLines.h"
 #include "RoundTrip.h"
 #include "ScriptedInteraction.h"
 #include "SettingsHome.h"
 #include "SlapdFixture.h"
+#include "TestPki.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -57,11 +60,6 @@ int envNumber(const char *name, int fallback)
     return ok ? n : fallback;
 }
 
-bool optionCases()
-{
-    return qEnvironmentVariableIntValue("OMBREL_HARD_OPTION_CASES") == 1;
-}
-
 // The pieces an entry's name is made of: the signs RFC 4514 escapes, those the statement
 // reader reads as part of a statement, non-ASCII text and the statements' words.
 const QStringList &namePieces()
@@ -85,7 +83,8 @@ const QStringList &valuePieces()
     return pieces;
 }
 
-// Values the statement reader reads inside quotes only once it reads them from its tokens.
+// Clause words, IS NULL and parameter markers, which the statement reader finds among the
+// tokens outside quotes only.
 const QStringList &clauseWordPieces()
 {
     static const QStringList pieces{"We are having lunch", "Group by department", "data IS NULL here", "orig4?",
@@ -117,9 +116,10 @@ struct HardCase
         QString text = QStringLiteral("cn=[%1]").arg(shown(name));
         for (const ldap::LDAPAttribute &a : attributes) {
             QStringList values;
+            const bool binary = a.getName() == QLatin1String("jpegPhoto") || a.getName().startsWith(QLatin1String("userCertificate"));
             for (const QByteArray &bytes : a.getByteValueArray())
-                values << (a.getName() == QLatin1String("jpegPhoto") ? QStringLiteral("<%1 bytes>").arg(bytes.size())
-                                                                     : QLatin1Char('[') + shown(QString::fromUtf8(bytes)) + QLatin1Char(']'));
+                values << (binary ? QStringLiteral("<%1 bytes>").arg(bytes.size())
+                                  : QLatin1Char('[') + shown(QString::fromUtf8(bytes)) + QLatin1Char(']'));
             text += QStringLiteral("; %1: %2").arg(a.getName(), values.join(QLatin1Char(' ')));
         }
         return text;
@@ -143,13 +143,11 @@ QList<QByteArray> distinct(const QStringList &texts)
     return values;
 }
 
-QList<HardCase> generate(quint32 seed, int count)
+QList<HardCase> generate(quint32 seed, int count, const QByteArray &certificate)
 {
     QRandomGenerator random(seed);
     const auto pick = [&random](const QStringList &from) { return from.at(random.bounded(int(from.size()))); };
-    QStringList values = valuePieces();
-    if (optionCases())
-        values += clauseWordPieces();
+    const QStringList values = valuePieces() + clauseWordPieces();
     const auto valueText = [&] {
         QString text;
         const int pieces = 1 + random.bounded(3);
@@ -160,9 +158,7 @@ QList<HardCase> generate(quint32 seed, int count)
     QList<HardCase> cases;
     for (int i = 0; i < count; ++i) {
         HardCase c;
-        QStringList names = namePieces();
-        if (optionCases())
-            names += clauseWordPieces();
+        const QStringList names = namePieces() + clauseWordPieces();
         // The pieces joined as they come or with a blank, so that words stand on their own.
         const int pieces = 1 + random.bounded(4);
         for (int p = 0; p < pieces; ++p)
@@ -188,8 +184,10 @@ QList<HardCase> generate(quint32 seed, int count)
                 b = char(random.bounded(256));
             c.attributes << ldap::LDAPAttribute(QStringLiteral("jpegPhoto"), QList<QByteArray>{bytes});
         }
-        if (optionCases() && random.bounded(2) == 0)
+        if (random.bounded(2) == 0)
             c.attributes << ldap::LDAPAttribute(QStringLiteral("description;lang-en"), distinct({valueText()}));
+        if (random.bounded(4) == 0)
+            c.attributes << ldap::LDAPAttribute(QStringLiteral("userCertificate;binary"), QList<QByteArray>{certificate});
         cases << c;
     }
     return cases;
@@ -296,8 +294,11 @@ private Q_SLOTS:
     {
         QVERIFY(home.isValid() && out.isValid());
         seed = quint32(envNumber("OMBREL_HARD_SEED", 97));
-        cases = generate(seed, envNumber("OMBREL_HARD_CASES", 8));
-        qInfo("seed %u, %d entries%s", seed, int(cases.size()), optionCases() ? ", with option cases" : "");
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QByteArray certificate = test::TestPki::selfSignedCertificate("CN=hard,O=Ombrel", now.addDays(-1), now.addDays(365));
+        QVERIFY(!certificate.isEmpty());
+        cases = generate(seed, envNumber("OMBREL_HARD_CASES", 8), certificate);
+        qInfo("seed %u, %d entries", seed, int(cases.size()));
         SlapdFixture::Options options;
         options.data = SlapdFixture::smallTree() + "dn: " + HARD.toUtf8() + "\nobjectClass: organizationalUnit\nou: Hard\n\n";
         QString error;
@@ -333,7 +334,7 @@ private Q_SLOTS:
         server.objectClass = QStringLiteral("inetOrgPerson");
         server.attributes = {QStringLiteral("cn"),    QStringLiteral("sn"),          QStringLiteral("objectClass"),
                              QStringLiteral("description"), QStringLiteral("title"), QStringLiteral("displayName"),
-                             QStringLiteral("jpegPhoto")};
+                             QStringLiteral("jpegPhoto"), QStringLiteral("userCertificate;binary")};
         server.wizardAttributes = QStringLiteral("All User Attributes with DN");
         server.changed = {QStringLiteral("description"), QStringLiteral("title"), QStringLiteral("displayName")};
         for (const HardCase &c : std::as_const(cases))
