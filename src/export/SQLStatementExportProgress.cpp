@@ -73,8 +73,7 @@ void SQLStatementExportProgress::write(const ldap::LDAPEntry &entry)
     if (m_kind != Kind::Delete && !SqlStatementFormat::setsAValue(kept)) {
         ++m_withoutValues;
         put(QStringLiteral("//Entry left out, none of its chosen values can be written back: ")
-            + sql::StatementDN::written(entry.getDN())
-            + QStringLiteral("\n\n\n"));
+            + sql::StatementDN::written(entry.getDN()) + QStringLiteral("\n\n\n"));
         return;
     }
     put(SqlStatementFormat::statement(m_kind, kept, source().editorOf, [schema](const QString &objectClass) {

@@ -91,8 +91,8 @@ QString StatementCopy::update(const QString &dn, const QList<OmbrelAttribute> &r
         if (hasValue(row) && !leftOut(row, context))
             assignments << QLatin1Char('\n') + row.getAttribute() + QLatin1Char('=') + valueForm(row, context);
     }
-    return QStringLiteral("UPDATE ") + StatementDN::written(dn) + QStringLiteral(" SET ") + assignments.join(QLatin1Char(','))
-           + scopeEnding(scope);
+    return QStringLiteral("UPDATE ") + StatementDN::written(dn) + QStringLiteral(" SET ")
+           + assignments.join(QLatin1Char(',')) + scopeEnding(scope);
 }
 
 QString StatementCopy::insert(const QString &dn, const QList<OmbrelAttribute> &rows, const Context &context)

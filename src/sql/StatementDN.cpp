@@ -48,13 +48,22 @@ QString characterAt(const QString &text, qsizetype i)
 // quotes, or where a DN may end.
 bool isDialectWord(const QString &word)
 {
-    static const QStringList words{
-        QStringLiteral("basescope"),    QStringLiteral("onelevelscope"),     QStringLiteral("subtreescope"),
-        QStringLiteral("objectscope"),  QStringLiteral("where"),             QStringLiteral("set"),
-        QStringLiteral("from"),         QStringLiteral("into"),              QStringLiteral("values"),
-        QStringLiteral("order"),        QStringLiteral("group"),             QStringLiteral("having"),
-        QStringLiteral("ldapcontrols"), QStringLiteral("currenttimestamp"),  QStringLiteral("currentstartofday"),
-        QStringLiteral("currentendofday")};
+    static const QStringList words{QStringLiteral("basescope"),
+                                   QStringLiteral("onelevelscope"),
+                                   QStringLiteral("subtreescope"),
+                                   QStringLiteral("objectscope"),
+                                   QStringLiteral("where"),
+                                   QStringLiteral("set"),
+                                   QStringLiteral("from"),
+                                   QStringLiteral("into"),
+                                   QStringLiteral("values"),
+                                   QStringLiteral("order"),
+                                   QStringLiteral("group"),
+                                   QStringLiteral("having"),
+                                   QStringLiteral("ldapcontrols"),
+                                   QStringLiteral("currenttimestamp"),
+                                   QStringLiteral("currentstartofday"),
+                                   QStringLiteral("currentendofday")};
     return words.contains(word, Qt::CaseInsensitive);
 }
 

@@ -1,17 +1,15 @@
 // test-labels: ldap gui
 // Generated hard entries run back on every road, against slapd. A seeded set of entries whose
-// DNs hold ' , + " \ # ; ( ), blanks, non-ASCII text and the words of the statements, and whose
-// values hold the dialect's words, operators, "?", ";", quotes, backslashes, line breaks and
-// binary bytes and certificates, is exported on the SQL export page, in the tree's Export wizard and by a saved
-// task run as "ombrel EXPORT", as LDIF and as INSERT, UPDATE and DELETE statements, and the
-// file is run through the program's own LDIF or SQL import; the statements of the tree's copy
-// menus (Insert, Update, Delete) of each entry run through the SQL import's runner. After each
-// road the entries are read back with the program's search and with ldapsearch: exactly the
-// values they held (a DELETE: none of them left).
-//
-// Names and values hold clause words (HAVING, GROUP BY), IS NULL and "?" too; attribute
-// descriptions carry options (description;lang-en, a certificate as userCertificate;binary,
-// which the statement also names).
+// DNs hold ' , + " \ # ; ( ), blanks and line breaks, non-ASCII text and the words of the
+// statements, and whose values hold the dialect's words, clause words (HAVING, GROUP BY), IS
+// NULL, operators, "?", ";", quotes, backslashes, line breaks, binary bytes and certificates,
+// with attribute descriptions that carry options (description;lang-en, userCertificate;binary,
+// which the statement also names), is exported on the SQL export page, in the tree's Export
+// wizard and by a saved task run as "ombrel EXPORT", as LDIF and as INSERT, UPDATE and DELETE
+// statements, and the file is run through the program's own LDIF or SQL import; the statements
+// of the tree's copy menus (Insert, Update, Delete) of each entry run through the SQL import's
+// runner. After each road the entries are read back with the program's search and with
+// ldapsearch: exactly the values they held (a DELETE: none of them left).
 //
 // OMBREL_HARD_SEED picks the seed (97 unless set), OMBREL_HARD_CASES the number of entries (8
 // unless set). A failure names the seed and the smallest generated entry that fails alone.
@@ -61,25 +59,92 @@ int envNumber(const char *name, int fallback)
 }
 
 // The pieces an entry's name is made of: the signs RFC 4514 escapes, those the statement
-// reader reads as part of a statement, non-ASCII text and the statements' words.
+// reader reads as part of a statement, line breaks and other blanks, non-ASCII text and the
+// statements' words.
 const QStringList &namePieces()
 {
-    static const QStringList pieces{
-        "O'Brien", ", ", "+", "\"q\"", "\\", "#", ";", "(", ")", "p(3)", " ", "=", "<", ">", "Zoë", "Ångström",
-        "日本", "basescope", "SubTreeScope", "oneLevelScope", "where", "set", "from", "values", "into", "order by",
-        "currentTimeStamp", "update", "delete", "select", "and", "or", "Random", "count", "add ldapcontrols"};
+    static const QStringList pieces{"O'Brien",
+                                    ", ",
+                                    "+",
+                                    "\"q\"",
+                                    "\\",
+                                    "#",
+                                    ";",
+                                    "(",
+                                    ")",
+                                    "p(3)",
+                                    " ",
+                                    "=",
+                                    "<",
+                                    ">",
+                                    "Zoë",
+                                    "Ångström",
+                                    "line\nbreak",
+                                    "cr\r\nlf",
+                                    "tab\there",
+                                    "\u00a0",
+                                    "日本",
+                                    "basescope",
+                                    "SubTreeScope",
+                                    "oneLevelScope",
+                                    "where",
+                                    "set",
+                                    "from",
+                                    "values",
+                                    "into",
+                                    "order by",
+                                    "currentTimeStamp",
+                                    "update",
+                                    "delete",
+                                    "select",
+                                    "and",
+                                    "or",
+                                    "Random",
+                                    "count",
+                                    "add ldapcontrols"};
     return pieces;
 }
 
 // The pieces of values: every word of the dialect, operators, quotes, backslashes, line breaks.
 const QStringList &valuePieces()
 {
-    static const QStringList pieces{
-        "it's", "\"quoted\"", "back\\slash", "ends\\", "line\nbreak", "cr\r\nlf", "a; update b", "x != y", "a=b",
-        "<= >=", "RandomNumbers5", "randomalphabets4", "currentTimeStamp", "CurrentEndOfDay -1 days",
-        "Base64Encoded('QUJD')", "base64encoded(QUJD)", "null", "count(*)", "basescope", "x onelevelscope",
-        "add ldapcontrols(1.2.3)", " leading", "trailing ", "Zoë", "∑ ≠", "(x)", ",", "''", "%", "_", "*",
-        "tab\there", ";", "'", "\\", "subTreeScope;ou=x", "Account (*)"};
+    static const QStringList pieces{"it's",
+                                    "\"quoted\"",
+                                    "back\\slash",
+                                    "ends\\",
+                                    "line\nbreak",
+                                    "cr\r\nlf",
+                                    "a; update b",
+                                    "x != y",
+                                    "a=b",
+                                    "<= >=",
+                                    "RandomNumbers5",
+                                    "randomalphabets4",
+                                    "currentTimeStamp",
+                                    "CurrentEndOfDay -1 days",
+                                    "Base64Encoded('QUJD')",
+                                    "base64encoded(QUJD)",
+                                    "null",
+                                    "count(*)",
+                                    "basescope",
+                                    "x onelevelscope",
+                                    "add ldapcontrols(1.2.3)",
+                                    " leading",
+                                    "trailing ",
+                                    "Zoë",
+                                    "∑ ≠",
+                                    "(x)",
+                                    ",",
+                                    "''",
+                                    "%",
+                                    "_",
+                                    "*",
+                                    "tab\there",
+                                    ";",
+                                    "'",
+                                    "\\",
+                                    "subTreeScope;ou=x",
+                                    "Account (*)"};
     return pieces;
 }
 
@@ -87,20 +152,29 @@ const QStringList &valuePieces()
 // tokens outside quotes only.
 const QStringList &clauseWordPieces()
 {
-    static const QStringList pieces{"We are having lunch", "Group by department", "data IS NULL here", "orig4?",
-                                    "where x=1", "order by cn", "?", "having", "group by", "is null"};
+    static const QStringList pieces{"We are having lunch",
+                                    "Group by department",
+                                    "data IS NULL here",
+                                    "orig4?",
+                                    "where x=1",
+                                    "order by cn",
+                                    "?",
+                                    "having",
+                                    "group by",
+                                    "is null"};
     return pieces;
 }
 
 struct HardCase
 {
-    QString name;  // the cn the DN names
+    QString name; // the cn the DN names
     QList<ldap::LDAPAttribute> attributes;
     ldap::LDAPEntry entry() const
     {
         ldap::LDAPEntry e(QStringLiteral("cn=") + ldap::LDAPDN::escapeValue(name) + QLatin1Char(',') + HARD);
-        e.addAttribute(ldap::LDAPAttribute(QStringLiteral("objectClass"),
-                                           QList<QByteArray>{"top", "person", "organizationalPerson", "inetOrgPerson"}));
+        e.addAttribute(
+            ldap::LDAPAttribute(QStringLiteral("objectClass"),
+                                QList<QByteArray>{"top", "person", "organizationalPerson", "inetOrgPerson"}));
         for (const ldap::LDAPAttribute &a : attributes)
             e.addAttribute(a);
         return e;
@@ -116,7 +190,8 @@ struct HardCase
         QString text = QStringLiteral("cn=[%1]").arg(shown(name));
         for (const ldap::LDAPAttribute &a : attributes) {
             QStringList values;
-            const bool binary = a.getName() == QLatin1String("jpegPhoto") || a.getName().startsWith(QLatin1String("userCertificate"));
+            const bool binary =
+                a.getName() == QLatin1String("jpegPhoto") || a.getName().startsWith(QLatin1String("userCertificate"));
             for (const QByteArray &bytes : a.getByteValueArray())
                 values << (binary ? QStringLiteral("<%1 bytes>").arg(bytes.size())
                                   : QLatin1Char('[') + shown(QString::fromUtf8(bytes)) + QLatin1Char(']'));
@@ -187,7 +262,8 @@ QList<HardCase> generate(quint32 seed, int count, const QByteArray &certificate)
         if (random.bounded(2) == 0)
             c.attributes << ldap::LDAPAttribute(QStringLiteral("description;lang-en"), distinct({valueText()}));
         if (random.bounded(4) == 0)
-            c.attributes << ldap::LDAPAttribute(QStringLiteral("userCertificate;binary"), QList<QByteArray>{certificate});
+            c.attributes << ldap::LDAPAttribute(QStringLiteral("userCertificate;binary"),
+                                                QList<QByteArray>{certificate});
         cases << c;
     }
     return cases;
@@ -210,7 +286,8 @@ class tst_HardEntriesRoundTrip : public QObject
     QString failureOf(const QString &failed, const std::function<QString(const QList<ldap::LDAPEntry> &)> &road)
     {
         QList<HardCase> bySize = cases;
-        std::stable_sort(bySize.begin(), bySize.end(), [](const HardCase &a, const HardCase &b) { return a.size() < b.size(); });
+        std::stable_sort(bySize.begin(), bySize.end(),
+                         [](const HardCase &a, const HardCase &b) { return a.size() < b.size(); });
         QString smallest = QStringLiteral("none fails alone");
         for (const HardCase &c : std::as_const(bySize)) {
             if (!road({c.entry()}).isEmpty()) {
@@ -258,21 +335,25 @@ class tst_HardEntriesRoundTrip : public QObject
             for (const QString &part : copied.split(QLatin1Char('\n') + word))
                 statements << (statements.isEmpty() ? part : word + part);
             if (statements.size() != before.size())
-                return QStringLiteral("%1 statements copied for %2 entries:\n%3").arg(statements.size()).arg(before.size()).arg(copied);
+                return QStringLiteral("%1 statements copied for %2 entries:\n%3")
+                    .arg(statements.size())
+                    .arg(before.size())
+                    .arg(copied);
             try {
                 if (kind == sql::StatementCopy::Kind::Insert) {
                     for (const QString &dn : before.keys())
                         session->deleteEntry(dn);
                 } else if (kind == sql::StatementCopy::Kind::Update) {
                     for (const QString &dn : before.keys())
-                        session->modify(dn, {{ldap::LDAPModification::REPLACE,
-                                              ldap::LDAPAttribute(QStringLiteral("description"), QStringLiteral("changed"))}});
+                        session->modify(
+                            dn, {{ldap::LDAPModification::REPLACE,
+                                  ldap::LDAPAttribute(QStringLiteral("description"), QStringLiteral("changed"))}});
                 }
                 for (const QString &statement : std::as_const(statements))
                     export_::SqlImportExecutor::runSqlFromFile(server.tab, statement);
             } catch (const ldap::LDAPException &e) {
-                return QStringLiteral("running the copied statements: ") + e.fullText() + QStringLiteral("\n--- copied\n")
-                       + copied;
+                return QStringLiteral("running the copied statements: ") + e.fullText()
+                       + QStringLiteral("\n--- copied\n") + copied;
             }
             const bool removed = kind == sql::StatementCopy::Kind::Delete;
             const RoundTrip::Snapshot after = RoundTrip::snapshot(server);
@@ -281,7 +362,8 @@ class tst_HardEntriesRoundTrip : public QObject
             QSet<QString> expected = linesBefore;
             if (removed)
                 for (auto it = expected.begin(); it != expected.end();)
-                    it = it->section(QLatin1Char('|'), 0, 0).endsWith(QStringLiteral(",ou=Hard")) ? expected.erase(it) : std::next(it);
+                    it = it->section(QLatin1Char('|'), 0, 0).endsWith(QStringLiteral(",ou=Hard")) ? expected.erase(it)
+                                                                                                  : std::next(it);
             if (const QStringList changed = test::difference(expected, test::directoryLines(slapd)); !changed.isEmpty())
                 return QStringLiteral("ldapsearch reads otherwise:\n") + changed.join(QLatin1Char('\n'))
                        + QStringLiteral("\n--- copied\n") + copied;
@@ -295,12 +377,14 @@ private Q_SLOTS:
         QVERIFY(home.isValid() && out.isValid());
         seed = quint32(envNumber("OMBREL_HARD_SEED", 97));
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        const QByteArray certificate = test::TestPki::selfSignedCertificate("CN=hard,O=Ombrel", now.addDays(-1), now.addDays(365));
+        const QByteArray certificate =
+            test::TestPki::selfSignedCertificate("CN=hard,O=Ombrel", now.addDays(-1), now.addDays(365));
         QVERIFY(!certificate.isEmpty());
         cases = generate(seed, envNumber("OMBREL_HARD_CASES", 8), certificate);
         qInfo("seed %u, %d entries", seed, int(cases.size()));
         SlapdFixture::Options options;
-        options.data = SlapdFixture::smallTree() + "dn: " + HARD.toUtf8() + "\nobjectClass: organizationalUnit\nou: Hard\n\n";
+        options.data =
+            SlapdFixture::smallTree() + "dn: " + HARD.toUtf8() + "\nobjectClass: organizationalUnit\nou: Hard\n\n";
         QString error;
         QVERIFY2(slapd.start(options, &error), qPrintable(error));
         singletons::UnattendedExportSingleton::resetForTesting();
@@ -332,9 +416,10 @@ private Q_SLOTS:
         server.home = home.path();
         server.base = HARD;
         server.objectClass = QStringLiteral("inetOrgPerson");
-        server.attributes = {QStringLiteral("cn"),    QStringLiteral("sn"),          QStringLiteral("objectClass"),
-                             QStringLiteral("description"), QStringLiteral("title"), QStringLiteral("displayName"),
-                             QStringLiteral("jpegPhoto"), QStringLiteral("userCertificate;binary")};
+        server.attributes = {QStringLiteral("cn"),          QStringLiteral("sn"),
+                             QStringLiteral("objectClass"), QStringLiteral("description"),
+                             QStringLiteral("title"),       QStringLiteral("displayName"),
+                             QStringLiteral("jpegPhoto"),   QStringLiteral("userCertificate;binary")};
         server.wizardAttributes = QStringLiteral("All User Attributes with DN");
         server.changed = {QStringLiteral("description"), QStringLiteral("title"), QStringLiteral("displayName")};
         for (const HardCase &c : std::as_const(cases))
@@ -350,8 +435,8 @@ private Q_SLOTS:
 
     void filesRunBack_data()
     {
-        RoundTrip::addRows({RoundTrip::Format::Ldif, RoundTrip::Format::Insert, RoundTrip::Format::Update,
-                            RoundTrip::Format::Delete});
+        RoundTrip::addRows(
+            {RoundTrip::Format::Ldif, RoundTrip::Format::Insert, RoundTrip::Format::Update, RoundTrip::Format::Delete});
     }
     void filesRunBack()
     {
@@ -363,7 +448,8 @@ private Q_SLOTS:
             return RoundTrip::run(one, road, format, out.path());
         };
         if (const QString failed = run(server.entries); !failed.isEmpty())
-            QFAIL(qPrintable(failureOf(failed, run) + QStringLiteral("\n--- told\n") + interaction->told().join(QLatin1Char('\n'))));
+            QFAIL(qPrintable(failureOf(failed, run) + QStringLiteral("\n--- told\n")
+                             + interaction->told().join(QLatin1Char('\n'))));
     }
 
     void copiedStatementsRunBack()
