@@ -13,6 +13,7 @@
 
 #include <QMenu>
 #include <QMessageBox>
+#include <QTimer>
 #include <QtTest>
 
 using ombrel::sql::ShowInSpreadsheet;
@@ -127,10 +128,18 @@ private Q_SLOTS:
 
         // A DN with a quote runs as a report over that entry, no message shown: the statement
         // carries the apostrophe escaped, and the base it reads is the same DN.
-        Shown shown;
-        readNextBox(shown);
+        // A message box would be shown from within the item's work: the check below runs in its
+        // event loop and closes it, or after the work when none came.
+        int boxes = 0;
+        QTimer::singleShot(0, this, [&boxes] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ++boxes;
+                box->reject();
+            }
+        });
         submenu->actions().at(2)->trigger();
-        QCOMPARE(shown.count, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes, 0);
         QCOMPARE(reports.size(), 1);
         QVERIFY2(ombrel::ldap::LDAPDN::sameDn(reports.first().base, selected.first()), qPrintable(reports.first().base));
         QCOMPARE(reports.first().scope, 2);
