@@ -2,6 +2,7 @@
 
 #include "export/WritableAttributes.h"
 #include "singletons/SchemaSingleton.h"
+#include "sql/StatementDN.h"
 #include "util/AtomicFileWriter.h"
 
 namespace ombrel::export_ {
@@ -51,7 +52,6 @@ void SQLStatementExportProgress::flushBuffer()
 void SQLStatementExportProgress::open()
 {
     m_buffer.clear();
-    m_unsafeDns = 0;
     m_withoutValues = 0;
     m_file = std::make_unique<util::AtomicFileWriter>(fileName(), fileOptions());
     if (!m_file->open())
@@ -68,13 +68,12 @@ void SQLStatementExportProgress::write(const ldap::LDAPEntry &entry)
         kept = WritableAttributes::withoutNamingValue(kept);
     // An entry none of whose chosen values can be written back (the server keeps them all, as
     // for most containers) gives no statement the import could run: it is named in the file
-    // as left out, and counted as such, never as a record exported.
-    if (!SqlStatementFormat::isSafeDN(entry.getDN())) {
-        ++m_unsafeDns;
-    } else if (m_kind != Kind::Delete && !SqlStatementFormat::setsAValue(kept)) {
+    // as left out, and counted as such, never as a record exported. The DN there is written
+    // as the statements write it, so that a line break in it cannot start a line of its own.
+    if (m_kind != Kind::Delete && !SqlStatementFormat::setsAValue(kept)) {
         ++m_withoutValues;
-        put(QStringLiteral("//Entry left out, none of its chosen values can be written back: ") + entry.getDN()
-            + QStringLiteral("\n\n\n"));
+        put(QStringLiteral("//Entry left out, none of its chosen values can be written back: ")
+            + sql::StatementDN::written(entry.getDN()) + QStringLiteral("\n\n\n"));
         return;
     }
     put(SqlStatementFormat::statement(m_kind, kept, source().editorOf, [schema](const QString &objectClass) {
@@ -84,7 +83,7 @@ void SQLStatementExportProgress::write(const ldap::LDAPEntry &entry)
 
 int SQLStatementExportProgress::exported() const
 {
-    return count() - m_unsafeDns.load() - m_withoutValues.load();
+    return count() - m_withoutValues.load();
 }
 
 QString SQLStatementExportProgress::leftOutNote() const
@@ -97,8 +96,6 @@ QString SQLStatementExportProgress::leftOutNote() const
         parts << QStringLiteral("%1 left out: none of the chosen values can be written back (the server keeps "
                                 "them); choose attributes that can be written.")
                      .arg(entries(n));
-    if (const int n = m_unsafeDns.load(); n > 0)
-        parts << QStringLiteral("%1 left out: the DN cannot be written in a statement.").arg(entries(n));
     if (parts.isEmpty())
         return {};
     return parts.join(QLatin1Char(' ')) + QStringLiteral(" Each is named in the file.");

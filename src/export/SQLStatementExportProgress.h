@@ -55,7 +55,6 @@ private:
     std::unique_ptr<util::AtomicFileWriter> m_file;
     // Statements gathered for one write to the file.
     QByteArray m_buffer;
-    std::atomic<int> m_unsafeDns{0};
     std::atomic<int> m_withoutValues{0};
 };
 

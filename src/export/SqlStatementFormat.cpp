@@ -2,8 +2,7 @@
 
 #include "export/LDIFWriter.h"
 #include "sql/SqlText.h"
-
-#include <QRegularExpression>
+#include "sql/StatementDN.h"
 
 #include <algorithm>
 
@@ -133,53 +132,13 @@ bool SqlStatementFormat::setsAValue(const ldap::LDAPEntry &entry)
     });
 }
 
-namespace {
-
-// The DN as a statement carries it: a parenthesis (which an INSERT would read as the start of
-// its column list) as its RFC 4514 hex escape, which the server reads as the same DN.
-QString dnInStatement(const QString &dn)
-{
-    QString out;
-    out.reserve(dn.size());
-    for (qsizetype i = 0; i < dn.size(); ++i) {
-        const QChar c = dn.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < dn.size()) {
-            out += c;
-            out += dn.at(++i);
-        } else if (c == QLatin1Char('(')) {
-            out += QStringLiteral("\\28");
-        } else if (c == QLatin1Char(')')) {
-            out += QStringLiteral("\\29");
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-} // namespace
-
-bool SqlStatementFormat::isSafeDN(const QString &dn)
-{
-    static const QRegularExpression unsafe(
-        QStringLiteral("['\\r\\n;]| where | set |basescope|onelevelscope|subtreescope|objectscope"),
-        QRegularExpression::CaseInsensitiveOption);
-    return !unsafe.match(dn).hasMatch();
-}
-
 QString SqlStatementFormat::statement(Kind kind, const ldap::LDAPEntry &entry, const EditorOf &editorOf,
                                       const RequiredOf &requiredOf)
 {
-    const QString dn = dnInStatement(entry.getDN());
+    const QString dn = sql::StatementDN::written(entry.getDN());
     const QList<Row> rows = kind == Kind::Delete ? QList<Row>() : rowsOf(entry, requiredOf);
     if (kind != Kind::Delete && rows.isEmpty())
         return QString();
-    if (!isSafeDN(dn)) {
-        QString shown = dn;
-        shown.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        return QStringLiteral("//Entry left out, its DN cannot be written in a statement: ") + shown
-               + QStringLiteral("\n\n\n");
-    }
     QString text;
     switch (kind) {
     case Kind::Delete:

@@ -14,8 +14,8 @@ namespace ombrel::export_ {
 // as 'text' when they are printable ASCII, LDIF-safe and hold no quote or backslash, otherwise as
 // Base64Encoded('...') of their bytes (always for attributes with a binary value editor).
 // Operational attributes that the server maintains are never written; attributes that the
-// entry's object classes require come first. A DN that a statement cannot carry safely (a
-// quote, " where ", " set ", a scope word) is written as a "//" comment naming it instead.
+// entry's object classes require come first. The DN is written as sql::StatementDN writes it,
+// so that the import reads every entry back under the DN the server holds.
 class SqlStatementFormat
 {
 public:
@@ -33,8 +33,6 @@ public:
     // Whether an INSERT or UPDATE of the entry sets at least one value (a value that is not
     // empty, of an attribute the server does not maintain).
     static bool setsAValue(const ldap::LDAPEntry &entry);
-    // Whether a DN can stand in a statement as it is.
-    static bool isSafeDN(const QString &dn);
     // The excluded names.
     static const QStringList &operationalAttr();
 };

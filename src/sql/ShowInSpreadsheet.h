@@ -24,21 +24,12 @@ public:
     static const QList<Item> &items();
 
     // One statement per DN, in the order given: "SELECT " + the names joined by "," + " FROM "
-    // + the DN + "\n" + the scope word + "\n\n".
+    // + the DN as StatementDN writes it + "\n" + the scope word + "\n\n".
     static QString statementText(const QStringList &dns, const QStringList &reportAttributes,
                                  const QString &scopeWord);
 
-    // Why the DN cannot be written into a statement of the dialect (a quote, a scope word, a
-    // keyword that would end the FROM part, a word the runner refuses, a line break, a
-    // semicolon), or an empty text when it can.
-    static QString dnProblem(const QString &dn);
-    // The message that refuses the DN.
-    static QString refusalText(const QString &dn, const QString &problem);
-    static const QString refusalTitle;
-
     // The item's work: with no DN, or before any entry was shown in the attribute table
-    // (`entryShown` false), nothing happens and false comes back; a DN that cannot be carried
-    // is refused with a message and nothing runs. Otherwise each entry's statement runs
+    // (`entryShown` false), nothing happens and false comes back. Otherwise each entry's statement runs
     // through the runner in the report layout, in the order given, titled with its own DN.
     static bool run(SqlStatementRunner &runner, const QStringList &selectedDns, bool entryShown,
                     const QStringList &reportAttributes, const QString &scopeWord);

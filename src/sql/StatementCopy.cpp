@@ -1,6 +1,7 @@
 #include "sql/StatementCopy.h"
 
 #include "sql/SqlText.h"
+#include "sql/StatementDN.h"
 
 #include <QRegularExpression>
 
@@ -36,12 +37,12 @@ QString StatementCopy::scopeEnding(int scope)
 
 QString StatementCopy::select(const QString &dn, int scope)
 {
-    return QStringLiteral("SELECT * FROM ") + dn + scopeEnding(scope);
+    return QStringLiteral("SELECT * FROM ") + StatementDN::written(dn) + scopeEnding(scope);
 }
 
 QString StatementCopy::remove(const QString &dn, int scope)
 {
-    return QStringLiteral("DELETE FROM ") + dn + scopeEnding(scope);
+    return QStringLiteral("DELETE FROM ") + StatementDN::written(dn) + scopeEnding(scope);
 }
 
 bool StatementCopy::isPlain(const QString &value)
@@ -90,8 +91,8 @@ QString StatementCopy::update(const QString &dn, const QList<OmbrelAttribute> &r
         if (hasValue(row) && !leftOut(row, context))
             assignments << QLatin1Char('\n') + row.getAttribute() + QLatin1Char('=') + valueForm(row, context);
     }
-    return QStringLiteral("UPDATE ") + dn + QStringLiteral(" SET ") + assignments.join(QLatin1Char(','))
-           + scopeEnding(scope);
+    return QStringLiteral("UPDATE ") + StatementDN::written(dn) + QStringLiteral(" SET ")
+           + assignments.join(QLatin1Char(',')) + scopeEnding(scope);
 }
 
 QString StatementCopy::insert(const QString &dn, const QList<OmbrelAttribute> &rows, const Context &context)
@@ -104,29 +105,12 @@ QString StatementCopy::insert(const QString &dn, const QList<OmbrelAttribute> &r
         names << row.getAttribute();
         values << valueForm(row, context);
     }
-    QString text = QStringLiteral("INSERT into ") + dn + QLatin1Char(' ');
+    QString text = QStringLiteral("INSERT into ") + StatementDN::written(dn) + QLatin1Char(' ');
     if (!names.isEmpty())
         text += QStringLiteral("\n(") + names.join(QLatin1Char(',')) + QLatin1Char(')');
     if (!values.isEmpty())
         text += QStringLiteral(" \n VALUES(") + values.join(QLatin1Char(',')) + QLatin1Char(')');
     return text + QLatin1Char('\n');
-}
-
-std::optional<QString> StatementCopy::refusalFor(const QString &dn)
-{
-    const QString lower = dn.toLower();
-    const auto refuse = [&dn](const QString &why) {
-        return QStringLiteral("The DN \"%1\" cannot be written into a statement: %2.").arg(dn, why);
-    };
-    if (dn.contains(QLatin1Char('\'')) || dn.contains(QLatin1Char('"')))
-        return refuse(QStringLiteral("it holds a quote"));
-    for (const char *word : {"onelevelscope", "subtreescope", "basescope"}) {
-        if (lower.contains(QLatin1String(word)))
-            return refuse(QStringLiteral("it holds the scope word \"%1\"").arg(QLatin1String(word)));
-    }
-    if (lower.contains(QLatin1String(" where ")))
-        return refuse(QStringLiteral("it holds \" where \""));
-    return std::nullopt;
 }
 
 } // namespace ombrel::sql

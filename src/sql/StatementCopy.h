@@ -7,13 +7,12 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 
 namespace ombrel::sql {
 
 // The statements of the entry tree's "Copy Select/Update/Insert/Delete Statement" commands:
-// texts of the SQL dialect for one entry, which the user pastes into the SQL pane. The DN goes
-// in unchanged; a DN the dialect cannot carry unchanged is refused instead (refusalFor).
+// texts of the SQL dialect for one entry, which the user pastes into the SQL pane. The DN is
+// written as every statement writer writes it (StatementDN), so the pane reads it back whole.
 class StatementCopy
 {
 public:
@@ -54,11 +53,6 @@ public:
     static QString valueForm(const browser::OmbrelAttribute &row, const Context &context);
     // Whether a text is written as it is (the plain test above).
     static bool isPlain(const QString &value);
-
-    // Why the dialect cannot carry this DN unchanged, naming it; none for a DN it can. An
-    // apostrophe or double quote, a scope word or " where " in the DN would be read as part of
-    // the statement.
-    static std::optional<QString> refusalFor(const QString &dn);
 };
 
 } // namespace ombrel::sql

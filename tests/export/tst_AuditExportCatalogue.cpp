@@ -2,6 +2,7 @@
 // exports, and how a row's statement is prepared and which job it chooses.
 #include "export/audit/AuditExportCatalogue.h"
 #include "export/audit/AuditStatement.h"
+#include "sql/StatementDN.h"
 
 #include <QDir>
 #include <QSet>
@@ -181,8 +182,9 @@ private Q_SLOTS:
                                    << "select cn from dc=x" << QStringList() << JobKind::Plain;
         QTest::newRow("no scope word") << "Select cn from $SEARCHBASE$ where cn=a" << "dc=x" << -1
                                        << "Select cn from dc=x where cn=a" << QStringList() << JobKind::Plain;
+        // The base's scope word is written escaped: the same DN, and no scope.
         QTest::newRow("scope word in the base only")
-            << "Select cn from $SEARCHBASE$" << "ou=subtreescope,dc=x" << -1 << "Select cn from ou=subtreescope,dc=x"
+            << "Select cn from $SEARCHBASE$" << "ou=subtreescope,dc=x" << -1 << "Select cn from ou=\\73ubtreescope,dc=x"
             << QStringList() << JobKind::Plain;
         QTest::newRow("deleted-objects control")
             << "Select cn from $SEARCHBASE$ where isDeleted=TRUE add ldapcontrols('1.2.840.113556.1.4.417') subtreescope"
@@ -212,7 +214,7 @@ private Q_SLOTS:
         QTEST(s.controls, "controls");
         QTEST(s.job, "job");
         QString filled = sql;
-        QCOMPARE(s.originalSqlString, filled.replace(QStringLiteral("$SEARCHBASE$"), base));
+        QCOMPARE(s.originalSqlString, filled.replace(QStringLiteral("$SEARCHBASE$"), ombrel::sql::StatementDN::written(base)));
     }
 
     void flagsOfMarkers()
@@ -248,24 +250,33 @@ private Q_SLOTS:
         AuditStatement::process(QStringLiteral("preselected from $SEARCHBASE$"), "b", "F", "s", true);
     }
 
-    void searchBaseProblems_data()
+    // Every search base goes into the statement, written as a DN is written into every
+    // statement: what the reader would take for part of the statement stands escaped, so the
+    // statement reads back with its own scope and controls only.
+    void searchBasesAreWrittenEscaped_data()
     {
         QTest::addColumn<QString>("base");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("plain") << "ou=People,dc=x" << false;
-        QTest::newRow("dollar") << "ou=a$b,dc=x" << false;
-        QTest::newRow("quote") << "ou=O'Neil,dc=x" << true;
-        QTest::newRow("double quote") << "ou=\"a\",dc=x" << true;
-        QTest::newRow("where") << "ou=a WHERE b,dc=x" << true;
-        QTest::newRow("controls") << "ou=add ldapcontrols,dc=x" << true;
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain") << "ou=People,dc=x" << "ou=People,dc=x";
+        QTest::newRow("dollar") << "ou=a$b,dc=x" << "ou=a$b,dc=x";
+        QTest::newRow("quote") << "ou=O'Neil,dc=x" << "ou=O\\27Neil,dc=x";
+        QTest::newRow("double quote") << "ou=\"a\",dc=x" << "ou=\\22a\\22,dc=x";
+        QTest::newRow("where") << "ou=a WHERE b,dc=x" << "ou=a \\57HERE b,dc=x";
+        QTest::newRow("controls") << "ou=add ldapcontrols,dc=x" << "ou=add \\6Cdapcontrols,dc=x";
     }
-    void searchBaseProblems()
+    void searchBasesAreWrittenEscaped()
     {
         QFETCH(QString, base);
-        const QString problem = AuditStatement::searchBaseProblem(base);
-        QTEST(!problem.isEmpty(), "refused");
-        if (!problem.isEmpty())
-            QVERIFY(problem.contains(base));
+        QFETCH(QString, written);
+        const AuditStatement statement =
+            AuditStatement::process(QStringLiteral("Select cn from $SEARCHBASE$ where objectClass=user subtreescope"), base,
+                                    "F", "s", true);
+        QCOMPARE(statement.originalSqlString,
+                 QStringLiteral("Select cn from ") + written + QStringLiteral(" where objectClass=user subtreescope"));
+        QCOMPARE(statement.scope, 2);
+        QVERIFY(!statement.oidList);
+        QCOMPARE(statement.statement.trimmed(),
+                 QStringLiteral("Select cn from ") + written + QStringLiteral(" where objectClass=user"));
     }
 };
 

@@ -164,21 +164,30 @@ private Q_SLOTS:
         QCOMPARE(SqlStatementFormat::statement(Kind::Delete, bare, {}, {}), QStringLiteral("Delete from cn=a basescope;\n\n\n"));
     }
 
-    void unsafeDnsBecomeComments_data()
+    // No entry is left out for its DN: every statement names the DN escaped as the reader
+    // reads it back (an apostrophe "\27", a scope or clause word's first letter, a line break).
+    void hardDnsAreWrittenEscaped_data()
     {
         QTest::addColumn<QString>("dn");
-        QTest::newRow("quote") << "cn=O'Neil,o=x";
-        QTest::newRow("where") << "cn=a where b,o=x";
-        QTest::newRow("set") << "cn=a SET b,o=x";
-        QTest::newRow("scope-word") << "cn=basescope,o=x";
+        QTest::addColumn<QString>("written");
+        QTest::newRow("quote") << "cn=O'Neil,o=x" << "cn=O\\27Neil,o=x";
+        QTest::newRow("parentheses") << "cn=p(3),o=x" << "cn=p\\283\\29,o=x";
+        QTest::newRow("where") << "cn=a where b,o=x" << "cn=a \\77here b,o=x";
+        QTest::newRow("set") << "cn=a SET b,o=x" << "cn=a \\53ET b,o=x";
+        QTest::newRow("scope-word") << "cn=basescope,o=x" << "cn=\\62asescope,o=x";
+        QTest::newRow("semicolon and line break") << "cn=a\\;b\nc,o=x" << "cn=a\\3Bb\\0Ac,o=x";
     }
-    void unsafeDnsBecomeComments()
+    void hardDnsAreWrittenEscaped()
     {
         QFETCH(QString, dn);
-        for (Kind kind : {Kind::Insert, Kind::Update, Kind::Delete}) {
-            const QString text = SqlStatementFormat::statement(kind, LDAPEntry(dn, {LDAPAttribute(QStringLiteral("cn"), QStringLiteral("a"))}), {}, {});
-            QCOMPARE(text, QStringLiteral("//Entry left out, its DN cannot be written in a statement: ") + dn + QStringLiteral("\n\n\n"));
-        }
+        QFETCH(QString, written);
+        const LDAPEntry entry(dn, {LDAPAttribute(QStringLiteral("cn"), QStringLiteral("a"))});
+        QCOMPARE(SqlStatementFormat::statement(Kind::Delete, entry, {}, {}),
+                 QStringLiteral("Delete from ") + written + QStringLiteral(" basescope;\n\n\n"));
+        QCOMPARE(SqlStatementFormat::statement(Kind::Insert, entry, {}, {}),
+                 QStringLiteral("INSERT into ") + written + QStringLiteral(" \n(cn) \n VALUES('a');\n\n\n"));
+        QCOMPARE(SqlStatementFormat::statement(Kind::Update, entry, {}, {}),
+                 QStringLiteral("UPDATE ") + written + QStringLiteral(" SET \ncn='a'\nbasescope;\n\n\n"));
     }
 
     void csvSecondPass_data()

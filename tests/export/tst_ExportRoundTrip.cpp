@@ -4,7 +4,9 @@
 // and UPDATE statements, are deleted (or changed, for UPDATE) and the file is run through the
 // program's own LDIF or SQL import: every entry is applied and every value comes back exactly
 // (quotes, commas, line breaks, non-ASCII text, several values, values with and ending in a
-// backslash, "\2C" in the DN). The roads ask for operational attributes as a user leaves them:
+// backslash, "\2C" in the DN, DNs holding an apostrophe, parentheses, ";" and the words of
+// the statements). A DELETE file takes every entry it names. Every import is read back with
+// ldapsearch too. The roads ask for operational attributes as a user leaves them:
 // the SQL page's box checked (it is disabled for these formats), the wizard's "... and
 // Operational Attributes", the task's flag on; the connection's operational list holds
 // entryUUID, entryCSN and entryDN, which the server never lets a client write.
@@ -132,7 +134,15 @@ private Q_SLOTS:
             person(QStringLiteral("plain"), {QStringLiteral("plain"), QStringLiteral("second name")},
                    {values("sn", {QStringLiteral("Plain")}),
                     values("mail", {QStringLiteral("plain@example.com")})}),
+            // DNs that a statement carries only escaped: an apostrophe, parentheses, and the
+            // words and signs the statement reader would read as part of the statement.
+            person(QStringLiteral("Pat O'Brien"), {QStringLiteral("Pat O'Brien")},
+                   {values("sn", {QStringLiteral("O'Brien")}), values("description", {QStringLiteral("Pat's")})}),
+            person(QStringLiteral("p(3)"), {QStringLiteral("p(3)")}, {values("sn", {QStringLiteral("p")})}),
+            person(QStringLiteral("lunch\\3B where x set y basescope"), {QStringLiteral("lunch; where x set y basescope")},
+                   {values("sn", {QStringLiteral("l")})}),
         };
+        server.slapd = &slapd;
     }
 
     void cleanupTestCase()
@@ -141,7 +151,11 @@ private Q_SLOTS:
         test::ScriptedInteraction::uninstall();
     }
 
-    void runsBack_data() { RoundTrip::addRows(); }
+    void runsBack_data()
+    {
+        RoundTrip::addRows({RoundTrip::Format::Ldif, RoundTrip::Format::Insert, RoundTrip::Format::Update,
+                            RoundTrip::Format::Delete});
+    }
 
     void runsBack()
     {

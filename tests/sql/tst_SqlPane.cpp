@@ -118,6 +118,61 @@ class tst_SqlPane : public QObject
         return true;
     }
 
+    // The copy tests' targets under ou=Copies: for every command, scope and shape a target of
+    // its own, and the entries whose DNs a statement carries only escaped; made before the tab
+    // over ou=Copies opens, so that its tree shows them.
+    static QString copiesTarget(const QString &verb, int scopeOf, const QString &kind)
+    {
+        return (kind == QLatin1String("leaf") ? QStringLiteral("cn=") : QStringLiteral("ou="))
+               + QStringLiteral("%1-%2-%3,ou=Copies,dc=example,dc=com").arg(verb).arg(scopeOf).arg(kind);
+    }
+    static QStringList hardCopyValues() { return {QStringLiteral("Pat O'Brien"), QStringLiteral("p(3)")}; }
+    bool openCopiesView()
+    {
+        if (copiesView)
+            return true;
+        const QString copies = QStringLiteral("ou=Copies,dc=example,dc=com");
+        const QStringList shapes{"leaf", "box", "nest"};
+        const auto target = &copiesTarget;
+        QByteArray ldif = "dn: " + copies.toUtf8() + "\nobjectClass: organizationalUnit\nou: Copies\n\n";
+        const auto add = [&ldif](const QString &entry, bool container) {
+            const QString value = entry.section(QLatin1Char(','), 0, 0).section(QLatin1Char('='), 1);
+            ldif += "dn: " + entry.toUtf8()
+                    + (container ? "\nobjectClass: organizationalUnit\nou: " : "\nobjectClass: device\ncn: ")
+                    + value.toUtf8() + "\n\n";
+        };
+        for (const QString verb : {"Select", "Delete", "Update"}) {
+            for (int scopeOf = 0; scopeOf < 3; ++scopeOf) {
+                for (const QString &kind : shapes) {
+                    const QString top = target(verb, scopeOf, kind);
+                    add(top, kind != QLatin1String("leaf"));
+                    if (kind == QLatin1String("box")) {
+                        add("cn=c1," + top, false);
+                        add("cn=c2," + top, false);
+                    } else if (kind == QLatin1String("nest")) {
+                        add("cn=n1," + top, false);
+                        add("ou=inner," + top, true);
+                        add("cn=i1,ou=inner," + top, false);
+                    }
+                }
+            }
+        }
+        // One entry per value and command (cn=<value> <n>), holding a quoted description.
+        for (const QString &value : hardCopyValues())
+            for (int n = 1; n <= 3; ++n)
+                ldif += "dn: cn=" + value.toUtf8() + " " + QByteArray::number(n) + "," + copies.toUtf8()
+                        + "\nobjectClass: device\ncn: " + value.toUtf8() + " " + QByteArray::number(n)
+                        + "\ndescription: first\ndescription: Pat's desk (2)\n\n";
+        const auto added = bed.slapd().ldapadd(ldif);
+        if (added.exitCode != 0) {
+            qWarning("%s", added.err.constData());
+            return false;
+        }
+        copiesView = bed.openDetachedTab(bed.administratorDefinition(QStringLiteral("Copies"), QStringLiteral("100"), copies),
+                                         bed.administratorSession(), QSize(1000, 700));
+        return copiesView != nullptr;
+    }
+
     SqlPane *showPane()
     {
         window->action(QStringLiteral("sqlAction"))->trigger();
@@ -1056,7 +1111,8 @@ private Q_SLOTS:
         QVERIFY(!table.showEntryInLdapLayout(5));
     }
 
-    // Each entry's own values, one statement after the other; refused DNs are named.
+    // Each entry's own values, one statement after the other; a DN that holds a quote is
+    // copied escaped.
     void copyStatementsOfTwoEntries()
     {
         const QStringList dns{QStringLiteral("uid=user01,ou=People,dc=example,dc=com"),
@@ -1080,13 +1136,12 @@ private Q_SLOTS:
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral("SELECT * FROM cn=Smith\\, John,ou=People,dc=example,dc=com\nbasescope\n\n"));
 
+        // A DN with an apostrophe is copied with it escaped, and nothing is told.
         interaction->clear();
         sql::ui::copyStatements(view, view->browser(), {QStringLiteral("cn=O'Neil,dc=example,dc=com")},
                                 sql::StatementCopy::Kind::Delete, 2);
-        QCOMPARE(QApplication::clipboard()->text(),
-                 QStringLiteral("SELECT * FROM cn=Smith\\, John,ou=People,dc=example,dc=com\nbasescope\n\n"));
-        QCOMPARE(interaction->told().size(), 1);
-        QVERIFY(interaction->told().first().contains(QStringLiteral("cn=O'Neil")));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("DELETE FROM cn=O\\27Neil,dc=example,dc=com\nsubtreescope\n\n"));
+        QCOMPARE(interaction->told(), QStringList());
     }
 
     // Each item of the tree's Advanced copy menus, clicked in the menu as a user does, pasted
@@ -1128,45 +1183,9 @@ private Q_SLOTS:
         QFETCH(QString, shape);
         QFETCH(QStringList, gone);
         QFETCH(QStringList, shown);
-        const QString copies = QStringLiteral("ou=Copies,dc=example,dc=com");
-        const QStringList shapes{"leaf", "box", "nest"};
-        // Every command and scope has targets of its own, made before the tab opens so that
-        // its tree shows them.
-        const auto target = [&copies](const QString &verb, int scopeOf, const QString &kind) {
-            return (kind == QLatin1String("leaf") ? QStringLiteral("cn=") : QStringLiteral("ou="))
-                   + QStringLiteral("%1-%2-%3,").arg(verb).arg(scopeOf).arg(kind) + copies;
-        };
-        if (!copiesView) {
-            QByteArray ldif = "dn: " + copies.toUtf8() + "\nobjectClass: organizationalUnit\nou: Copies\n\n";
-            const auto add = [&ldif](const QString &entry, bool container) {
-                const QString value = entry.section(QLatin1Char(','), 0, 0).section(QLatin1Char('='), 1);
-                ldif += "dn: " + entry.toUtf8()
-                        + (container ? "\nobjectClass: organizationalUnit\nou: " : "\nobjectClass: device\ncn: ")
-                        + value.toUtf8() + "\n\n";
-            };
-            for (const QString verb : {"Select", "Delete", "Update"}) {
-                for (int scopeOf = 0; scopeOf < 3; ++scopeOf) {
-                    for (const QString &kind : shapes) {
-                        const QString top = target(verb, scopeOf, kind);
-                        add(top, kind != QLatin1String("leaf"));
-                        if (kind == QLatin1String("box")) {
-                            add("cn=c1," + top, false);
-                            add("cn=c2," + top, false);
-                        } else if (kind == QLatin1String("nest")) {
-                            add("cn=n1," + top, false);
-                            add("ou=inner," + top, true);
-                            add("cn=i1,ou=inner," + top, false);
-                        }
-                    }
-                }
-            }
-            const auto added = bed.slapd().ldapadd(ldif);
-            QVERIFY2(added.exitCode == 0, added.err.constData());
-            copiesView = bed.openDetachedTab(bed.administratorDefinition(QStringLiteral("Copies"), QStringLiteral("100"), copies),
-                                             bed.administratorSession(), QSize(1000, 700));
-            QVERIFY(copiesView);
-        }
-        const QString dn = target(command, scope, shape);
+        // Every command and scope has targets of its own (openCopiesView).
+        QVERIFY(openCopiesView());
+        const QString dn = copiesTarget(command, scope, shape);
         const auto relative = [&dn](const QString &r) { return r == QLatin1String(".") ? dn : r + QLatin1Char(',') + dn; };
         const auto exists = [this](const QString &entry) {
             return bed.slapd().ldapsearch({"-b", entry, "-s", "base", "1.1"}).exitCode == 0;
@@ -1259,6 +1278,106 @@ private Q_SLOTS:
             QVERIFY2(exists(relative(r)) == !gone.contains(r), qPrintable(relative(r)));
         if (command == QLatin1String("Update"))
             QCOMPARE(outcome.trimmed(), QStringLiteral("Successfully updated ") + dn);
+    }
+
+    // The copy menus write a DN holding an apostrophe or parentheses escaped ("\27", "\28"):
+    // each statement copied from the tree's menu, pasted into the pane and run with its Run
+    // button, changes the entry it names, read back with ldapsearch: the Update writes the
+    // entry's own values back, the Insert makes the entry (deleted after the copy) again with
+    // its values, the Delete takes it.
+    void copiedStatementsOfHardDnsRun_data()
+    {
+        QTest::addColumn<QString>("dn");
+        QTest::addColumn<QString>("command");
+        const QStringList commands{"Update", "Insert", "Delete"};
+        for (const QString &value : hardCopyValues())
+            for (int n = 1; n <= 3; ++n)
+                QTest::addRow("%s, %s", qPrintable(value), qPrintable(commands.at(n - 1)))
+                    << QStringLiteral("cn=%1 %2,ou=Copies,dc=example,dc=com").arg(value).arg(n) << commands.at(n - 1);
+    }
+    void copiedStatementsOfHardDnsRun()
+    {
+        QFETCH(QString, dn);
+        QFETCH(QString, command);
+        QVERIFY(openCopiesView());
+        // The entry as ldapsearch reads it: its value lines, sorted (a new entry may list them
+        // in another order).
+        const auto entryLines = [this, &dn] {
+            const auto read = bed.slapd().ldapsearch({"-o", "ldif-wrap=no", "-b", dn, "-s", "base"});
+            QStringList lines;
+            for (const QString &line : QString::fromUtf8(read.out).split(QLatin1Char('\n')))
+                if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
+                    lines << line;
+            lines.sort();
+            return read.exitCode == 0 ? lines : QStringList{QStringLiteral("exit %1").arg(read.exitCode)};
+        };
+        const QStringList before = entryLines();
+        QVERIFY2(before.contains(QStringLiteral("description: first")), qPrintable(before.join(QLatin1Char('\n'))));
+
+        browser::ui::EntryTreeModel *model = copiesView->entryModel();
+        QTRY_VERIFY_WITH_TIMEOUT(model->findDn(dn).isValid(), 20000);
+        QTreeView *tree = copiesView->entryTree();
+        tree->setCurrentIndex(model->findDn(dn));
+        tree->selectionModel()->select(model->findDn(dn), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_F10, Qt::ShiftModifier);
+        QStringList path{"Advanced", "Copy " + command + " Statement"};
+        if (command != QLatin1String("Insert"))
+            path << command + QStringLiteral(" this record only - basescope");
+        QVERIFY(clickThrough(copiesView->entryTreeMenu(), path));
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::clipboard()->text() != QLatin1String("before"), 10000);
+        const QString copied = QApplication::clipboard()->text();
+        // The DN stands escaped on the statement's first line.
+        const QString escaped = dn.contains(QLatin1Char('\'')) ? QStringLiteral("cn=Pat O\\27Brien ") : QStringLiteral("cn=p\\283\\29 ");
+        QVERIFY2(copied.section(QLatin1Char('\n'), 0, 0).contains(escaped), qPrintable(copied));
+        // What the statement must undo: the entry gone (Insert), its values changed (Update).
+        if (command == QLatin1String("Insert")) {
+            const auto removed = bed.slapd().ldapmodify("dn: " + dn.toUtf8() + "\nchangetype: delete\n");
+            QVERIFY2(removed.exitCode == 0, removed.err.constData());
+        } else if (command == QLatin1String("Update")) {
+            const auto changed = bed.slapd().ldapmodify("dn: " + dn.toUtf8()
+                                                        + "\nchangetype: modify\nreplace: description\ndescription: changed\n");
+            QVERIFY2(changed.exitCode == 0, changed.err.constData());
+        }
+
+        // Pasted into the pane and run with its Run button; the windows of the run answered.
+        SqlPane *pane = copiesView->showSQLTab();
+        QVERIFY(pane);
+        pane->editor()->setFocus();
+        QTest::keyClick(pane->editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(pane->editor(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(pane->editor()->toPlainText(), copied);
+        QStringList said;
+        QTimer answer;
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                said << box->text();
+                box->done(QMessageBox::Ok);
+            }
+            auto *dialog = qobject_cast<sql::ui::SqlUpdateReturnDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            for (const char *caption : {"Yes", "Close"}) {
+                QPushButton *b = dialog->button(QLatin1String(caption));
+                if (b && b->isVisible() && b->isEnabled()) {
+                    said << dialog->textPane()->toPlainText();
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    return;
+                }
+            }
+        });
+        answer.start();
+        interaction->clear();
+        QPushButton *run = pane->findChild<QPushButton *>(QStringLiteral("Run"));
+        QVERIFY(run);
+        QTest::mouseClick(run, Qt::LeftButton);
+        const QStringList expected = command == QLatin1String("Delete") ? QStringList{QStringLiteral("exit 32")} : before;
+        QTRY_VERIFY_WITH_TIMEOUT(entryLines() == expected && !QApplication::activeModalWidget(), 20000);
+        const QString told = (said + interaction->told()).join(QLatin1Char('\n'));
+        QVERIFY2(!told.contains(QStringLiteral("More values than columns")), qPrintable(told));
+        QCOMPARE(entryLines(), expected);
     }
 
     // After a lost connection every statement of the pane, and a copied Update or Insert

@@ -6,12 +6,14 @@
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
+#include "ldap/LDAPDN.h"
 #include "sql/ShowInSpreadsheet.h"
 #include "sql/SqlStatementRunner.h"
 #include "sql/ui/SqlRunnerWindows.h"
 
 #include <QMenu>
 #include <QMessageBox>
+#include <QTimer>
 #include <QtTest>
 
 using ombrel::sql::ShowInSpreadsheet;
@@ -124,17 +126,26 @@ private Q_SLOTS:
                                      "Immediate Children of this Record only - onelevelscope",
                                      "This Record and all children - subtreescope"}));
 
-        // A DN with a quote: refused with a message naming it, nothing runs.
-        Shown shown;
-        readNextBox(shown);
+        // A DN with a quote runs as a report over that entry, no message shown: the statement
+        // carries the apostrophe escaped, and the base it reads is the same DN.
+        // A message box would be shown from within the item's work: the check below runs in its
+        // event loop and closes it, or after the work when none came.
+        int boxes = 0;
+        QTimer::singleShot(0, this, [&boxes] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ++boxes;
+                box->reject();
+            }
+        });
         submenu->actions().at(2)->trigger();
-        QCOMPARE(shown.count, 1);
-        QCOMPARE(shown.title, QStringLiteral("Show in Spreadsheet Layout"));
-        QVERIFY2(shown.text.contains(selected.first()), qPrintable(shown.text));
-        QCOMPARE(shown.icon, QMessageBox::Warning);
-        QVERIFY(reports.isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes, 0);
+        QCOMPARE(reports.size(), 1);
+        QVERIFY2(ombrel::ldap::LDAPDN::sameDn(reports.first().base, selected.first()), qPrintable(reports.first().base));
+        QCOMPARE(reports.first().scope, 2);
 
         // A plain DN runs as a report over it with the item's scope.
+        reports.clear();
         selected = {QStringLiteral("ou=People,dc=example,dc=com")};
         submenu->actions().at(1)->trigger();
         QCOMPARE(reports.size(), 1);

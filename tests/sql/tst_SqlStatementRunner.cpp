@@ -5,6 +5,7 @@
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
+#include "ldap/LDAPDN.h"
 #include "shell/OmbrelMainApp.h"
 #include "sql/ShowInSpreadsheet.h"
 #include "sql/SqlStatementRunner.h"
@@ -579,38 +580,33 @@ private Q_SLOTS:
         QVERIFY(!recorder.editorAsked);   // never the pane's text
     }
 
-    void spreadsheetRefusesDnsAStatementCannotCarry_data()
+    // Every DN runs as a report over the entry it names: what the statement reader would take
+    // for part of the statement is written escaped, and the base it reads is the same DN.
+    void spreadsheetRunsOverEveryDn_data()
     {
         QTest::addColumn<QString>("dn");
-        QTest::addColumn<QString>("problem");
-        QTest::newRow("quote") << "cn=O'Neil,dc=example,dc=com" << "a quote";
-        QTest::newRow("scope word") << "ou=subtreescope,dc=example,dc=com" << "the word \"subtreescope\"";
-        QTest::newRow("where") << "ou=Sales where ever,dc=example,dc=com" << "the word \"where\"";
-        // The parser reads a word joined to "=" or "," as part of the DN.
-        QTest::newRow("where as a whole value") << "ou=Where,dc=example,dc=com" << "";
-        QTest::newRow("having") << "cn=Having Fun,dc=example,dc=com" << "the word \"having\"";
-        QTest::newRow("semicolon") << "cn=a\\;b,dc=example,dc=com" << "a semicolon";
-        QTest::newRow("fine") << "cn=Somewhere\\, Else,dc=example,dc=com" << "";
+        QTest::addColumn<QString>("written");
+        QTest::newRow("quote") << "cn=O'Neil,dc=example,dc=com" << "cn=O\\27Neil,dc=example,dc=com";
+        QTest::newRow("scope word") << "ou=subtreescope,dc=example,dc=com" << "ou=\\73ubtreescope,dc=example,dc=com";
+        QTest::newRow("where") << "ou=Sales where ever,dc=example,dc=com" << "ou=Sales \\77here ever,dc=example,dc=com";
+        QTest::newRow("having") << "cn=Having Fun,dc=example,dc=com" << "cn=\\48aving Fun,dc=example,dc=com";
+        QTest::newRow("semicolon") << "cn=a\\;b,dc=example,dc=com" << "cn=a\\3Bb,dc=example,dc=com";
+        QTest::newRow("line break") << "cn=a\nb,dc=example,dc=com" << "cn=a\\0Ab,dc=example,dc=com";
+        QTest::newRow("fine") << "cn=Somewhere\\, Else,dc=example,dc=com" << "cn=Somewhere\\, Else,dc=example,dc=com";
     }
-    void spreadsheetRefusesDnsAStatementCannotCarry()
+    void spreadsheetRunsOverEveryDn()
     {
         QFETCH(QString, dn);
-        QFETCH(QString, problem);
-        QCOMPARE(ShowInSpreadsheet::dnProblem(dn), problem);
+        QFETCH(QString, written);
+        QCOMPARE(ShowInSpreadsheet::statementText({dn}, {"cn"}, QStringLiteral("basescope")),
+                 QStringLiteral("SELECT cn FROM ") + written + QStringLiteral("\nbasescope\n\n"));
         Recorder recorder;
         auto runner = runnerFor(recorder);
-        const bool ran = ShowInSpreadsheet::run(*runner, {"ou=ok,dc=example,dc=com", dn}, true, {"cn"},
-                                                QStringLiteral("basescope"));
-        if (problem.isEmpty()) {
-            QVERIFY(ran);
-            QCOMPARE(recorder.calls, (QStringList{"report", "report"}));
-            QCOMPARE(recorder.selects.last().base, dn);
-        } else {
-            QVERIFY(!ran);
-            QCOMPARE(recorder.calls, QStringList{QStringLiteral("message: Show in Spreadsheet Layout | ")
-                                                 + ShowInSpreadsheet::refusalText(dn, problem)});
-            QVERIFY(recorder.calls.first().contains(dn));
-        }
+        QVERIFY(ShowInSpreadsheet::run(*runner, {"ou=ok,dc=example,dc=com", dn}, true, {"cn"},
+                                       QStringLiteral("basescope")));
+        QCOMPARE(recorder.calls, (QStringList{"report", "report"}));
+        QVERIFY2(ombrel::ldap::LDAPDN::sameDn(recorder.selects.last().base, dn), qPrintable(recorder.selects.last().base));
+        QCOMPARE(recorder.selects.last().scope, 0);
     }
 
     void severalStatementsSplitOnlyAtABlankLineBeforeAStatementWord()

@@ -1,7 +1,9 @@
 // test-labels: unit
 // The statement texts of the entry tree's copy commands, byte for byte.
+#include "ldap/LDAPDN.h"
 #include "sql/SqlText.h"
 #include "sql/StatementCopy.h"
+#include "sql/StatementDN.h"
 #include "sql/table/AttributeDO.h"
 #include "sql/ui/SqlPane.h"
 
@@ -137,26 +139,54 @@ private Q_SLOTS:
         QCOMPARE(StatementCopy::valueForm(row(name, value, type, bytes), plainContext()), expected);
     }
 
-    void refusals_data()
+    // Every DN is copied, written so that the statement reader reads it back whole as the same
+    // DN: what the reader would take for part of the statement stands as its hexadecimal escape,
+    // every other escape and character as the server wrote it.
+    void dnsAreWrittenEscaped_data()
     {
         QTest::addColumn<QString>("dn");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("plain") << "cn=Smith\\, John,ou=Staff,dc=example" << false;
-        QTest::newRow("apostrophe") << "cn=O'Neil,dc=example" << true;
-        QTest::newRow("double quote") << "cn=a\\\"b,dc=example" << true;
-        QTest::newRow("scope word") << "ou=basescope,dc=example" << true;
-        QTest::newRow("scope word mixed case") << "ou=SubTreeScope,dc=example" << true;
-        QTest::newRow("where") << "cn=x where y,dc=example" << true;
-        QTest::newRow("where without blanks") << "cn=somewhere,dc=example" << false;
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain") << "cn=Smith\\, John\\2B\\+x\\\\y,dc=example" << "cn=Smith\\, John\\2B\\+x\\\\y,dc=example";
+        QTest::newRow("apostrophe") << "cn=Pat O'Brien,dc=example" << "cn=Pat O\\27Brien,dc=example";
+        QTest::newRow("apostrophe after =") << "cn='quoted',dc=example" << "cn=\\27quoted\\27,dc=example";
+        QTest::newRow("parentheses") << "cn=p(3),dc=example" << "cn=p\\283\\29,dc=example";
+        QTest::newRow("double quote") << "cn=a\\\"b,dc=example" << "cn=a\\22b,dc=example";
+        QTest::newRow("semicolon") << "cn=a\\;b,dc=example" << "cn=a\\3Bb,dc=example";
+        QTest::newRow("line breaks and tab") << "cn=a\nb\rc\td,dc=example" << "cn=a\\0Ab\\0Dc\\09d,dc=example";
+        QTest::newRow("escaped blank") << "cn=\\ a\\ ,dc=example" << "cn=\\20a\\20,dc=example";
+        QTest::newRow("no-break space") << QString::fromUtf8("cn=a\u00a0b,dc=example") << "cn=a\\C2\\A0b,dc=example";
+        QTest::newRow("non-ASCII") << QString::fromUtf8("cn=Zoë Ångström,dc=example")
+                                   << QString::fromUtf8("cn=Zoë Ångström,dc=example");
+        QTest::newRow("hex pairs kept") << "cn=O\\27Neil \\C3\\A9,dc=example" << "cn=O\\27Neil \\C3\\A9,dc=example";
+        QTest::newRow("scope words") << "cn=x basescope y,ou=SubTreeScope,dc=example"
+                                     << "cn=x \\62asescope y,ou=\\53ubTreeScope,dc=example";
+        QTest::newRow("clause words") << "cn=a where b set c Having d,ou=Group,dc=example"
+                                      << "cn=a \\77here b \\73et c \\48aving d,ou=\\47roup,dc=example";
+        // The reader spells a time word in lower case wherever it stands, inside words too.
+        QTest::newRow("time words") << "cn=currentTimeStamp,ou=wherecurrentEndOfDayx,dc=example"
+                                    << "cn=\\63urrentTimeStamp,ou=where\\63urrentEndOfDayx,dc=example";
+        QTest::newRow("words after an escape") << "cn=\\3BcurrentTimeStamp h,ou=\\2Bwhere,dc=example"
+                                               << "cn=\\3B\\63urrentTimeStamp h,ou=\\2B\\77here,dc=example";
+        QTest::newRow("words inside longer words") << "cn=somewhere settled,dc=example" << "cn=somewhere settled,dc=example";
     }
-    void refusals()
+    void dnsAreWrittenEscaped()
     {
         QFETCH(QString, dn);
-        QFETCH(bool, refused);
-        const auto why = StatementCopy::refusalFor(dn);
-        QCOMPARE(bool(why), refused);
-        if (why)
-            QVERIFY(why->contains(dn));
+        QFETCH(QString, written);
+        QCOMPARE(ombrel::sql::StatementDN::written(dn), written);
+        // The server reads the same DN.
+        QCOMPARE(ombrel::ldap::LDAPDN::normalize(written), ombrel::ldap::LDAPDN::normalize(dn));
+        // The copy commands write it so, and the statement reader keeps it whole.
+        const QString remove = StatementCopy::remove(dn, 2);
+        QCOMPARE(remove, QStringLiteral("DELETE FROM ") + written + QStringLiteral("\nsubtreescope\n\n"));
+        const auto read = ombrel::sql::SqlText::readStatement(remove);
+        QCOMPARE(read.refusal, QString());
+        QCOMPARE(read.scope, 2);
+        QCOMPARE(read.text.trimmed(), QStringLiteral("DELETE FROM ") + written);
+        QVERIFY(StatementCopy::insert(dn, {row("cn", QStringLiteral("a"))}, plainContext())
+                    .startsWith(QStringLiteral("INSERT into ") + written + QStringLiteral(" \n(cn)")));
+        QVERIFY(StatementCopy::update(dn, {row("cn", QStringLiteral("a"))}, 0, plainContext())
+                    .startsWith(QStringLiteral("UPDATE ") + written + QStringLiteral(" SET \ncn='a'")));
     }
 
     // A status row made from a statement and its kind shows no mark: its status is "".

@@ -8,9 +8,9 @@
 #include "export/PerEntryExportAudit.h"
 #include "sql/JdbcLdapSelect.h"
 #include "sql/SqlText.h"
+#include "sql/StatementDN.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -42,26 +42,7 @@ private:
     std::shared_ptr<AuditControllerErrors> m_errors;
 };
 
-const QRegularExpression &auditStatementClauseWords()
-{
-    static const QRegularExpression words(QStringLiteral("\\badd ldapcontrols\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    return words;
-}
-
 } // namespace
-
-QString AuditStatement::searchBaseProblem(const QString &searchBase)
-{
-    if (searchBase.contains(QLatin1Char('\'')) || searchBase.contains(QLatin1Char('"')))
-        return QStringLiteral("The search base \"%1\" holds a quote, which a statement cannot carry.").arg(searchBase);
-    if (searchBase.contains(QLatin1String(" where "), Qt::CaseInsensitive))
-        return QStringLiteral("The search base \"%1\" holds \" where \", which a statement cannot carry.").arg(searchBase);
-    if (searchBase.contains(auditStatementClauseWords()))
-        return QStringLiteral("The search base \"%1\" holds \"add ldapcontrols\", which a statement cannot carry.")
-            .arg(searchBase);
-    return {};
-}
 
 AuditStatement AuditStatement::process(const QString &statement, const QString &searchBase, const QString &folder,
                                        const QString &fileStem, bool pdf)
@@ -69,7 +50,9 @@ AuditStatement AuditStatement::process(const QString &statement, const QString &
     AuditStatement out;
     out.fileName = folder + QDir::separator() + fileStem + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".xls"));
     QString text = statement;
-    out.originalSqlString = text.replace(searchBaseToReplace, searchBase);
+    // The base as every writer of a statement writes a DN: what the reader would take for part
+    // of the statement (a quote, " where ", the controls clause) stands escaped.
+    out.originalSqlString = text.replace(searchBaseToReplace, sql::StatementDN::written(searchBase));
     if (!statement.contains(QLatin1String("select"), Qt::CaseInsensitive))
         throw std::runtime_error(notSelectMessage.toStdString());
 

@@ -49,10 +49,6 @@ public:
     static AuditStatement process(const QString &statement, const QString &searchBase, const QString &folder,
                                   const QString &fileStem, bool pdf);
 
-    // Why a search base cannot be put into a statement (a quote, " where ", "add
-    // ldapcontrols"), or an empty text when it can.
-    static QString searchBaseProblem(const QString &searchBase);
-
     // Parses the prepared statement on the engine connection and makes its export on the
     // run (not started: the run's exports go one after another, AuditExportSequence).
     // Failures of the parse throw.

@@ -406,10 +406,6 @@ bool AuditExportDialogPdf::checkForErrors()
         updateErrorStatus(QStringLiteral("Search Base must be specified"));
         return false;
     }
-    if (const QString problem = AuditStatement::searchBaseProblem(base); !problem.isEmpty()) {
-        updateErrorStatus(problem);
-        return false;
-    }
     if (std::none_of(m_allCheckList.cbegin(), m_allCheckList.cend(), [](QCheckBox *b) { return b->isChecked(); })) {
         updateErrorStatus(QStringLiteral("Please select atleat one export"));
         return false;

@@ -54,10 +54,6 @@ void finishStatementCopy(const std::shared_ptr<browser::OmbrelBrowser> &browser,
     QString text;
     QStringList refused;
     for (const StatementCopyRead &entry : entries) {
-        if (const auto why = StatementCopy::refusalFor(entry.dn)) {
-            refused << *why;
-            continue;
-        }
         if (!entry.error.isEmpty()) {
             refused << QStringLiteral("%1: %2").arg(entry.dn, entry.error);
             continue;
@@ -107,8 +103,6 @@ void copyStatements(QWidget *owner, const std::shared_ptr<browser::OmbrelBrowser
         owner, {.title = QStringLiteral("Copy Statement"), .withoutResult = done},
         [browser, entries, attributes]() mutable {
             for (StatementCopyRead &entry : entries) {
-                if (StatementCopy::refusalFor(entry.dn))
-                    continue;
                 browser::EntryReader::Result result =
                     browser::EntryReader::read(browser, entry.dn, attributes, std::nullopt, 0);
                 if (result.error && result.error->getResultCode() == ldap::LDAPException::CONNECT_ERROR) {
