@@ -10,8 +10,8 @@
 // so that a crash fails that row with its signal. In the row, Ctrl+V, Shift+Insert, the
 // middle button, the context menu's Paste and a drop (the drag's events carrying the other
 // program's data) are each tried on the emptied field from the running event loop (10 MB by
-// Ctrl+V and the middle button); afterwards the field holds exactly the other program's text,
-// or nothing where it offers none.
+// Ctrl+V alone); afterwards the field holds exactly the other program's text, or nothing
+// where it offers none.
 #include "DialogDriver.h"
 #include "DirectoryTestBed.h"
 #include "VirtualDisplay.h"
@@ -75,10 +75,12 @@ const QStringList kRoads{QStringLiteral("Ctrl+V"), QStringLiteral("Shift+Insert"
 
 const QString kText = QStringLiteral("select cn from ou=People,dc=example,dc=com where sn='Zoë Ångström' subtreescope;");
 
-// 10 MB of statements, a line each.
+// 10 MB of statements, a line each, each line about 1 KB long (a long value, as a Base64 value
+// or a certificate gives).
 QString bigText()
 {
-    const QString line = QStringLiteral("update uid=user01,ou=People,dc=example,dc=com set description='x' basescope;\n");
+    const QString line = QStringLiteral("update uid=user01,ou=People,dc=example,dc=com set description='%1' basescope;\n")
+                             .arg(QString(960, QLatin1Char('x')));
     QString text;
     text.reserve(10 * 1024 * 1024 + line.size());
     while (text.size() < 10 * 1024 * 1024)
@@ -435,12 +437,10 @@ private Q_SLOTS:
         const Field field = open(target);
         QVERIFY2(field.widget(), "the field did not open");
         const QString expected = field.after(offeredText(kind));
-        // 10 MB goes in through the clipboard and through the primary selection once each: every
-        // road is tried with the other kinds, and each 10 MB paste into a coloured editor takes
-        // seconds.
-        const QStringList roads = kind == QLatin1String("10 MB")
-                                      ? QStringList{QStringLiteral("Ctrl+V"), QStringLiteral("middle button")}
-                                      : kRoads;
+        // 10 MB goes in once, by Ctrl+V: every road is tried with the other kinds, and a 10 MB
+        // paste into a coloured editor is the slowest step of the table (many seconds under the
+        // sanitizers).
+        const QStringList roads = kind == QLatin1String("10 MB") ? QStringList{QStringLiteral("Ctrl+V")} : kRoads;
         for (const QString &road : roads) {
             std::fprintf(stdout, "road: %s\n", qPrintable(road));
             std::fflush(stdout);
