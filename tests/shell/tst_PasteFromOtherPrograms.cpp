@@ -2,16 +2,16 @@
 // A paste or a drop from another program into every kind of text the program edits: the SQL
 // pane's editor (opened in the main window on a connection's tab), History's preview, the
 // Find/Replace field, the filter builder's value, the file boxes of the LDIF and SQL import
-// windows, a value editor's field and a wizard field. Another process owns the clipboard and
-// the primary selection (this executable started again as their owner) and offers text, rich
-// text, an image, a file list or 10 MB of text; or it has ended and nobody owns them. Each
-// row runs in a process of its own on a virtual X server (this executable started again for
-// the row, on the X platform: the offscreen platform's clipboard lives inside the process),
-// so that a crash fails that row with its signal. In the row, Ctrl+V, Shift+Insert, the
-// middle button, the context menu's Paste and a drop (the drag's events carrying the other
-// program's data) are each tried on the emptied field from the running event loop (10 MB by
-// Ctrl+V alone); afterwards the field holds exactly the other program's text, or nothing
-// where it offers none.
+// windows, a value editor's field and a wizard field, one row each. Each row runs in a process
+// of its own on a virtual X server (this executable started again for the row, on the X
+// platform: the offscreen platform's clipboard lives inside the process), so that a crash fails
+// that row with its signal and the kind and road it met. For each kind in turn another process
+// (this executable started again as their owner) owns the clipboard and the primary selection
+// and offers text, rich text, an image, a file list or 10 MB of text; last it has ended and
+// nobody owns them. Ctrl+V, Shift+Insert, the middle button, the context menu's Paste and a drop
+// (the drag's events carrying the other program's data) are each tried on the emptied field
+// from the running event loop (10 MB by Ctrl+V alone); afterwards the field holds exactly the
+// other program's text, or nothing where it offers none.
 #include "DialogDriver.h"
 #include "DirectoryTestBed.h"
 #include "VirtualDisplay.h"
@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -47,6 +48,9 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <utility>
 #include <functional>
 #include <memory>
 #include <unistd.h>
@@ -181,7 +185,7 @@ class tst_PasteFromOtherPrograms : public QObject
     Q_OBJECT
 
     test::DirectoryTestBed bed;
-    // The clipboard's owner while rows of its kind run (none for "owner ended").
+    // The clipboard's owner while a row's field takes its kind (none for "owner ended").
     std::unique_ptr<QProcess> owner;
     QString ownerKind;
     // Windows a row opened outside the main window.
@@ -223,7 +227,9 @@ class tst_PasteFromOtherPrograms : public QObject
         QCOMPARE(owner->readLine(), QByteArray("ready\n"));
     }
 
-    // Runs the current row in a copy of this executable; fails with the copy's signal or output.
+    // Runs the current row in a copy of this executable: for each kind in turn the clipboard's
+    // owner is set up here, the copy is told the kind on its input and answers "pasted: <kind>"
+    // when its field has taken it by every road. Fails with the copy's signal or output.
     void runRowInChild()
     {
         QProcess child;
@@ -236,8 +242,34 @@ class tst_PasteFromOtherPrograms : public QObject
                     {QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char(':')
                      + QString::fromUtf8(QTest::currentDataTag())});
         QVERIFY2(child.waitForStarted(), "the row's process did not start");
-        const bool finished = child.waitForFinished(4 * backstopMs);
-        const QByteArray out = child.readAll();
+        QByteArray out;
+        const auto died = [&]() -> QByteArray {
+            child.waitForFinished(backstopMs);
+            out += child.readAll();
+            return QStringLiteral("the row's process ended (%1 %2): %3")
+                .arg(child.exitStatus() == QProcess::CrashExit ? QStringLiteral("signal") : QStringLiteral("exit code"))
+                .arg(child.exitCode())
+                .arg(QString::fromUtf8(out))
+                .toUtf8();
+        };
+        for (const QString &kind : kKinds) {
+            offer(kind);
+            if (QTest::currentTestFailed())
+                return;
+            child.write(kind.toUtf8() + '\n');
+            const QByteArray answer = "pasted: " + kind.toUtf8() + '\n';
+            QDeadlineTimer deadline(4 * backstopMs);
+            while (!out.contains(answer) && child.state() == QProcess::Running && !deadline.hasExpired()) {
+                child.waitForReadyRead(100);
+                out += child.readAll();
+            }
+            if (child.state() != QProcess::Running)
+                QFAIL(died().constData());
+            QVERIFY2(out.contains(answer), out.constData());
+        }
+        child.closeWriteChannel();
+        const bool finished = child.waitForFinished(backstopMs);
+        out += child.readAll();
         QVERIFY2(finished, out.constData());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit,
                  qPrintable(QStringLiteral("the row's process died (signal): ") + QString::fromUtf8(out)));
@@ -414,46 +446,64 @@ private Q_SLOTS:
 
     void pastesFromAnotherProgram_data()
     {
-        QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("target");
-        // Grouped by kind, so that one owner serves the rows of its kind.
-        for (const QString &kind : kKinds)
-            for (const QString &target : kTargets)
-                QTest::newRow(qPrintable(kind + QLatin1String(" / ") + target)) << kind << target;
+        for (const QString &target : kTargets)
+            QTest::newRow(qPrintable(target)) << target;
     }
 
     void pastesFromAnotherProgram()
     {
-        QFETCH(QString, kind);
         QFETCH(QString, target);
         if (!isChild()) {
-            offer(kind);
-            if (QTest::currentTestFailed())
-                return;
             runRowInChild();
             return;
         }
-        ownerKind = kind;
         const Field field = open(target);
         QVERIFY2(field.widget(), "the field did not open");
-        const QString expected = field.after(offeredText(kind));
-        // 10 MB goes in once, by Ctrl+V: every road is tried with the other kinds, and a 10 MB
-        // paste into a coloured editor is the slowest step of the table (many seconds under the
-        // sanitizers).
-        const QStringList roads = kind == QLatin1String("10 MB") ? QStringList{QStringLiteral("Ctrl+V")} : kRoads;
-        for (const QString &road : roads) {
-            std::fprintf(stdout, "road: %s\n", qPrintable(road));
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        bool first = true;
+        // The kinds come one by one on the input, each once its owner is ready.
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            const QString kind = QString::fromStdString(line);
+            // The clipboard and the selection changed owner (or lost it) after the kind before:
+            // wait until this process has heard so, which drops what it knew of the old data.
+            if (!std::exchange(first, false)) {
+                bool clipboardChanged = false;
+                bool selectionChanged = false;
+                const QMetaObject::Connection heard =
+                    connect(clipboard, &QClipboard::changed, this, [&](QClipboard::Mode mode) {
+                        clipboardChanged = clipboardChanged || mode == QClipboard::Clipboard;
+                        selectionChanged = selectionChanged || mode == QClipboard::Selection;
+                    });
+                const bool announced =
+                    QTest::qWaitFor([&] { return clipboardChanged && selectionChanged; }, backstopMs);
+                disconnect(heard);
+                QVERIFY2(announced, "the clipboard's new owner was not announced");
+            }
+            ownerKind = kind;
+            const QString expected = field.after(offeredText(kind));
+            // 10 MB goes in once, by Ctrl+V: every road is tried with the other kinds, and a
+            // 10 MB paste into a coloured editor is the slowest step of the table (many seconds
+            // under the sanitizers).
+            const QStringList roads = kind == QLatin1String("10 MB") ? QStringList{QStringLiteral("Ctrl+V")} : kRoads;
+            for (const QString &road : roads) {
+                std::fprintf(stdout, "%s by %s\n", qPrintable(kind), qPrintable(road));
+                std::fflush(stdout);
+                field.empty();
+                paste(field, road);
+                if (QTest::currentTestFailed())
+                    return;
+                const QString held = field.held();
+                QVERIFY2(held == expected,
+                         qPrintable(QStringLiteral("%1 by %2: the field holds %3 characters (\"%4\"), not %5")
+                                        .arg(kind, road)
+                                        .arg(held.size())
+                                        .arg(held.left(60))
+                                        .arg(expected.size())));
+            }
+            std::fprintf(stdout, "pasted: %s\n", qPrintable(kind));
             std::fflush(stdout);
-            field.empty();
-            paste(field, road);
-            if (QTest::currentTestFailed())
-                return;
-            const QString held = field.held();
-            QVERIFY2(held == expected, qPrintable(QStringLiteral("%1: the field holds %2 characters (\"%3\"), not %4")
-                                                      .arg(road)
-                                                      .arg(held.size())
-                                                      .arg(held.left(60))
-                                                      .arg(expected.size())));
         }
     }
 };
