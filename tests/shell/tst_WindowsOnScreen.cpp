@@ -8,6 +8,7 @@
 #include "DialogDriver.h"
 #include "DirectoryTestBed.h"
 #include "SettingsHome.h"
+#include "VirtualDisplay.h"
 
 #include "browser/properties/ui/EntryPropertiesDialog.h"
 #include "browser/OmbrelBrowser.h"
@@ -104,7 +105,6 @@ public:
         pauseWindowManager(false);
         if (windowManagerEnded().isEmpty())
             stop(m_windowManager);
-        stop(m_server);
     }
 
     void pauseWindowManager(bool paused) const
@@ -116,26 +116,9 @@ public:
     // Starts both and sets DISPLAY; false when either program is missing or does not start.
     bool start()
     {
-        const QByteArray xvfb = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("Xvfb")));
         m_openbox = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("openbox")));
-        if (xvfb.isEmpty() || m_openbox.isEmpty() || !m_dir.isValid())
+        if (m_openbox.isEmpty() || !m_dir.isValid() || !m_server.start())
             return false;
-        // The server picks a free display and writes its number to the descriptor it is given.
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        const QByteArray fd = QByteArray::number(fds[1]);
-        m_server = spawn(xvfb, {"-displayfd", fd.constData(), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-        close(fds[1]);
-        QByteArray number;
-        pollfd wait{fds[0], POLLIN, 0};
-        char c = 0;
-        while (m_server > 0 && poll(&wait, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (m_server <= 0 || number.isEmpty())
-            return false;
-        setenv("DISPLAY", (":" + number).constData(), 1);
         return startWindowManager();
     }
 
@@ -209,8 +192,9 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_openbox;
     QString m_ending;
-    pid_t m_server = -1;
     pid_t m_windowManager = -1;
+    // Declared last: stopped after the window manager.
+    test::VirtualDisplay m_server;
 };
 
 // Set by main() when the tests run under the X server with a window manager.

@@ -13,6 +13,7 @@
 #include "messagebox/ui/DialogImages.h"
 #include "util/AtomicFileWriter.h"
 #include "util/LogCategories.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <ldap.h>
 
@@ -236,7 +237,7 @@ QWidget *CertViewer::createDetailsTab()
     layout->addWidget(tableViewer, 3);
 
     layout->addWidget(separator(panel));
-    text_1 = new QPlainTextEdit(panel);
+    text_1 = new util::ui::PlainTextEdit(panel);
     text_1->setReadOnly(true);
     text_1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text_1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

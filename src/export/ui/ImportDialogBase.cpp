@@ -11,6 +11,7 @@
 #include "sql/colouring/CTextTools.h"
 #include "util/ui/DesktopOpenerUi.h"
 #include "util/ui/LinkLabel.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -150,7 +151,7 @@ void ImportDialogBase::buildTableArea()
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->verticalHeader()->hide();
-    m_pane = new QPlainTextEdit(m_sash);
+    m_pane = new util::ui::PlainTextEdit(m_sash);
     // Success, warning and error words stand out in colour, as in a tab's Messages pane.
     new sql::colouring::CTextTools(m_pane->document());
     m_sash->setStretchFactor(0, 3);

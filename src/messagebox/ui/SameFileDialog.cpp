@@ -1,6 +1,7 @@
 #include "SameFileDialog.h"
 
 #include "ldap/LDAPDN.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -36,7 +37,7 @@ void SameFileDialog::create()
     grid->setHorizontalSpacing(5);
     grid->setVerticalSpacing(10);
 
-    auto *label = new QPlainTextEdit(labelText);
+    auto *label = new util::ui::PlainTextEdit(labelText);
     label->setObjectName(QStringLiteral("labelText"));
     label->setReadOnly(true);
     label->setFrameShape(QFrame::NoFrame);

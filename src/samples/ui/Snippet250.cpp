@@ -1,4 +1,5 @@
 #include "Snippet250.h"
+#include "util/ui/RichTextEdit.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -21,7 +22,7 @@ Snippet250::Snippet250(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
-    m_text = new QTextEdit(this);
+    m_text = new util::ui::RichTextEdit(this);
     m_text->setPlainText(sampleText);
     QTextCharFormat link;
     link.setFontUnderline(true);

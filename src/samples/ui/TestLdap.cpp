@@ -22,6 +22,7 @@
 #include "util/ui/DesktopOpenerUi.h"
 #include "util/ui/SWTResourceManager.h"
 #include "util/ui/LinkLabel.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -493,7 +494,7 @@ QWidget *TestLdap::createTableView(QWidget *parent)
 QWidget *TestLdap::createSqlTab(QWidget *parent)
 {
     auto *sash = new QSplitter(Qt::Vertical, parent);
-    m_sqlEditor = new QPlainTextEdit(sash);
+    m_sqlEditor = new util::ui::PlainTextEdit(sash);
     m_sqlEditor->setObjectName(QStringLiteral("sqlEditor"));
     auto *lower = new QWidget(sash);
     auto *grid = new QGridLayout(lower);
@@ -619,7 +620,7 @@ QTabWidget *TestLdap::createBottomFolder(QWidget *parent)
     bottom->addTab(new QTableWidget(bottom), testLdapImage("images/ModificationLogs14x14.gif"),
                    QStringLiteral("Modifications Log"));
     bottom->addTab(new QWidget(bottom), testLdapImage("images/Ldap_14x14.gif"), QStringLiteral("Quick Ldap Search"));
-    auto *quickSql = new QPlainTextEdit(bottom);
+    auto *quickSql = new util::ui::PlainTextEdit(bottom);
     new sql::colouring::CTextTools(quickSql->document(), sql::colouring::CTextTools::Variant::Sql);
     bottom->addTab(quickSql, testLdapImage("images/SQL_16x16.gif"), QStringLiteral("Quick SQL Search"));
     bottom->setCurrentIndex(0);

@@ -8,6 +8,7 @@
 #include "schedulerjobs/scheduler/UnAttendedExportDO.h"
 #include "shell/StaticVersion.h"
 #include "util/ui/LinkLabel.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +32,7 @@ ScheduleJobsPage2::ScheduleJobsPage2(ScheduleJobsPage1 *page1, std::shared_ptr<s
       appendDateTimeButton(new QCheckBox(QStringLiteral("Prefix with DateTime"))), dateFormat(new QComboBox),
       fromEmail(new QLineEdit), toEmail(new QLineEdit), ccEmail(new QLineEdit), subject(new QLineEdit),
       emailAppendDateButton(new QCheckBox(QStringLiteral("Append DateTime"))), emailDateFormat(new QComboBox),
-      message(new QPlainTextEdit), appendSystemAndButton(new QCheckBox(QStringLiteral("Append System and Error Messages"))),
+      message(new util::ui::PlainTextEdit), appendSystemAndButton(new QCheckBox(QStringLiteral("Append System and Error Messages"))),
       sendATestEmail(util::ui::makeLinkLabel(QStringLiteral("Send a Test Email"), [this] { openTestMail(); })), page1(page1),
       m_fileNameLabel(new QLabel(QStringLiteral("File Name:")))
 {

@@ -11,6 +11,7 @@
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/HelpLinks.h"
 #include "util/ui/LinkLabel.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +29,7 @@ ScheduleJobsPage3::ScheduleJobsPage3(ScheduleJobsPage1 *page1, ScheduleJobsPage2
                                      std::shared_ptr<scheduler::UnAttendedExportDO> task, bool fromSavedJob)
     : ScheduleWizardPage(QStringLiteral("page3"), QStringLiteral("Save Task"),
                          QStringLiteral("Please follow the instructions in the text box and click 'Finish' to save task")),
-      jobName(new QLineEdit), outputTextBox(new QPlainTextEdit), page1(page1), page2(page2), task(std::move(task)),
+      jobName(new QLineEdit), outputTextBox(new util::ui::PlainTextEdit), page1(page1), page2(page2), task(std::move(task)),
       fromSavedJob(fromSavedJob)
 {
     if (this->task)

@@ -3,6 +3,7 @@
 
 #include "schedulerjobs/scheduler/SendEmail.h"
 #include "shell/StaticVersion.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -21,7 +22,7 @@ SendTestEmailDialog::SendTestEmailDialog(QWidget *parent, const QString &passwor
                                          const QString &userName, const QString &to, const QString &from,
                                          const QString &port, bool useTls, const QString &ccText)
     : QDialog(parent), fromEmail(new QLineEdit), toEmail(new QLineEdit), cc(new QLineEdit),
-      outputLog(new QPlainTextEdit), m_message(new QLabel), m_password(password), m_server(server),
+      outputLog(new util::ui::PlainTextEdit), m_message(new QLabel), m_password(password), m_server(server),
       m_userName(userName), m_port(port), m_useTls(useTls)
 {
     setWindowTitle(QStringLiteral("Send Test Email"));

@@ -5,6 +5,7 @@
 #include "search/FilterStrings.h"
 #include "search/TextFiles.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -151,7 +152,7 @@ FilterBuilder::FilterBuilder(const QStringList &attributes, const Options &optio
     // make each of them several times that and push the row's last controls out of the table.
     m_tableWidget->horizontalHeader()->setMinimumSectionSize(0);
     m_tableWidget->viewport()->installEventFilter(this);
-    m_bottomText = new QPlainTextEdit;
+    m_bottomText = new util::ui::PlainTextEdit;
     m_bottomText->setReadOnly(true);
     split->addWidget(m_tableWidget);
     split->addWidget(m_bottomText);

@@ -4,6 +4,7 @@
 #include "valueeditor/ui/CDateTimeDialog.h"
 #include "util/ui/DesktopOpenerUi.h"
 #include "util/ui/LinkLabel.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -86,7 +87,7 @@ FromToQueryDialog::FromToQueryDialog(QWidget *parent, bool adTimeStamp, bool adF
     grid->addWidget(m_toButton, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Query Preview:")), 3, 0);
     body->addLayout(grid);
-    m_preview = new QPlainTextEdit;
+    m_preview = new util::ui::PlainTextEdit;
     body->addWidget(m_preview, 1);
 
     auto pick = [this](QDateTime &date, void (FromToQueryDialog::*replace)()) {
@@ -202,7 +203,7 @@ NullValueQueryDialog::NullValueQueryDialog(QWidget *parent, const QString &state
     grid->addWidget(m_combo, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Query Preview:")), 2, 0, 1, 2);
     body->addLayout(grid);
-    m_preview = new QPlainTextEdit;
+    m_preview = new util::ui::PlainTextEdit;
     body->addWidget(m_preview, 1);
 
     const QString placeholder = QueryParameters::attributePlaceholder(

@@ -6,6 +6,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
 #include "util/ui/LinkLabel.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -82,7 +83,7 @@ QuickSearchDialog::QuickSearchDialog(std::shared_ptr<browser::OmbrelBrowser> bro
     };
     const auto schema = m_browser ? m_browser->getSchemaSingleton() : nullptr;
     addFilterTabs(layout, new FilterBuilder(schema ? schema->getAttributeList() : QStringList(), options),
-                  new QPlainTextEdit(QStringLiteral("(objectclass=*)")));
+                  new util::ui::PlainTextEdit(QStringLiteral("(objectclass=*)")));
 
     auto *line = new QFrame;
     line->setFrameShape(QFrame::HLine);

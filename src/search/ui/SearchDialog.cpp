@@ -5,6 +5,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -99,7 +100,7 @@ SearchDialog::SearchDialog(std::shared_ptr<browser::OmbrelBrowser> browser, QWid
 
     // Filter tabs.
     addFilterTabs(layout, new FilterBuilder(schemaAttributes(m_browser), QStringLiteral("ldapfilter.txt")),
-                  new QPlainTextEdit);
+                  new util::ui::PlainTextEdit);
 
     // Settings.
     auto *settings = new QHBoxLayout;

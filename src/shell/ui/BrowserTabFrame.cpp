@@ -8,6 +8,7 @@
 #include "log/ui/LogTextPane.h"
 #include "sql/colouring/CTextTools.h"
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -170,7 +171,7 @@ void BrowserTabFrame::createErrorLogTab()
 
 QWidget *BrowserTabFrame::makeMessagesPane()
 {
-    auto *text = new QPlainTextEdit;
+    auto *text = new util::ui::PlainTextEdit;
     text->setObjectName(QStringLiteral("errorLogViewer"));
     text->setReadOnly(true);
     m_errorLogsTabItem = text;

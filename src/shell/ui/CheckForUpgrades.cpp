@@ -4,6 +4,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/ui/DesktopOpenerUi.h"
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/TextBrowser.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -31,7 +32,7 @@ CheckForUpgrades::CheckForUpgrades(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
 
     const QString address = upgradeAddress();
-    m_text = new QTextBrowser;
+    m_text = new util::ui::TextBrowser;
     m_text->setObjectName(QStringLiteral("explanation"));
     m_text->setOpenLinks(false);
     m_text->setContextMenuPolicy(Qt::CustomContextMenu);

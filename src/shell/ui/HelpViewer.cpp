@@ -2,6 +2,7 @@
 
 #include "shell/StaticVersion.h"
 #include "util/ui/DesktopOpenerUi.h"
+#include "util/ui/TextBrowser.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
     setAttribute(Qt::WA_DeleteOnClose);
     resize(760, 620);
     auto *layout = new QVBoxLayout(this);
-    m_browser = new QTextBrowser;
+    m_browser = new util::ui::TextBrowser;
     m_browser->setObjectName(QStringLiteral("helpBrowser"));
     // Links are chosen here: help pages stay in the window, anything else goes to the desktop.
     m_browser->setOpenLinks(false);

@@ -3,6 +3,7 @@
 #include "ConsoleTextStream.h"
 #include "util/LogCategories.h"
 #include "util/UiThread.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QPlainTextEdit>
 #include <QThread>
@@ -11,7 +12,7 @@
 namespace ombrel::shell::ui {
 
 UnattendedConsoleWindow::UnattendedConsoleWindow()
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_text(new QPlainTextEdit(this))
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_text(new util::ui::PlainTextEdit(this))
 {
     setObjectName(QStringLiteral("unattendedConsole"));
     setFixedSize(602, 100);

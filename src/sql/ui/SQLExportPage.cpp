@@ -33,6 +33,7 @@
 #include "sql/colouring/CTextTools.h"
 #include "util/ui/SWTResourceManager.h"
 #include "util/ui/LinkLabel.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -209,7 +210,7 @@ SQLExportPage::SQLExportPage(std::shared_ptr<browser::OmbrelBrowser> browser, co
     boxes->addWidget(m_exportDn);
     boxes->addWidget(m_operational);
     grid->addLayout(boxes, 3, 1);
-    m_statement = new QPlainTextEdit;
+    m_statement = new util::ui::PlainTextEdit;
     m_statement->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     new colouring::CTextTools(m_statement->document(), colouring::CTextTools::Variant::Sql);
     m_statement->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -5,6 +5,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/colouring/CTextTools.h"
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,7 +108,7 @@ SqlHistoryDialog::SqlHistoryDialog(QWidget *parent, const QList<HistoryDO> &hist
         new HistoryTextSorter(m_table, column);
     m_table->viewport()->installEventFilter(this);
 
-    m_viewer = new QPlainTextEdit;
+    m_viewer = new util::ui::PlainTextEdit;
     m_viewer->setObjectName(QStringLiteral("historyPreview"));
     auto *document = new parser::PersistentDocument(m_viewer);
     document->setDocumentLayout(new QPlainTextDocumentLayout(document));

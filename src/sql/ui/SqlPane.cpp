@@ -28,6 +28,7 @@
 #include "util/UiThread.h"
 #include "util/ui/SWTResourceManager.h"
 #include "util/ui/LinkLabel.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -150,7 +151,7 @@ SqlPane::SqlPane(std::shared_ptr<browser::OmbrelBrowser> browser, std::function<
     setObjectName(QStringLiteral("sqlPane"));
     m_document = new parser::PersistentDocument(this);
     m_document->setDocumentLayout(new QPlainTextDocumentLayout(m_document));
-    m_editor = new QPlainTextEdit;
+    m_editor = new util::ui::PlainTextEdit;
     m_editor->setObjectName(QStringLiteral("sqlEditor"));
     m_editor->setDocument(m_document);
     m_editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -11,6 +11,7 @@
 #include "shell/OmbrelMainApp.h"
 #include "sql/colouring/CTextTools.h"
 #include "util/UiThread.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -200,7 +201,7 @@ SqlUpdateReturnDialog::SqlUpdateReturnDialog(PendingChanges changes, std::functi
     m_table->setColumnWidth(0, 50);
     for (int column = 0; column < 2; ++column)
         new SqlChangeColumnSorter(m_table, column);
-    m_text = new QPlainTextEdit;
+    m_text = new util::ui::PlainTextEdit;
     m_text->setReadOnly(true);
     // Success and error words stand out in colour, as in the other message panes.
     new colouring::CTextTools(m_text->document());

@@ -5,6 +5,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/SchemaSingleton.h"
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -153,7 +154,7 @@ OperationalAttributesDialog::OperationalAttributesDialog(std::shared_ptr<OmbrelB
         "box is not checked."));
     lblPleaseEnterOne->setWordWrap(true);
     moreGrid->addWidget(lblPleaseEnterOne, 0, 0, 1, 2);
-    txtpleaseEnterOne = new QPlainTextEdit;
+    txtpleaseEnterOne = new util::ui::PlainTextEdit;
     txtpleaseEnterOne->setObjectName(QStringLiteral("txtpleaseEnterOne"));
     txtpleaseEnterOne->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtpleaseEnterOne->setMaximumHeight(60);

@@ -1,6 +1,7 @@
 #include "UserAddressComposite.h"
 
 #include "editors/add/util/CreateAttributeList.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -27,7 +28,7 @@ UserAddressComposite::UserAddressComposite(PropertyTabContext context, QWidget *
     line->setFrameShadow(QFrame::Sunken);
     grid->addWidget(line, row++, 0, 1, 2);
 
-    auto *street = new QPlainTextEdit;
+    auto *street = new util::ui::PlainTextEdit;
     street->setObjectName(QStringLiteral("streetText"));
     street->setFixedHeight(70);
     grid->addWidget(new QLabel(QStringLiteral("Street:")), row, 0, Qt::AlignTop);

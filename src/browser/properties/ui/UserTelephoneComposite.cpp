@@ -1,4 +1,5 @@
 #include "UserTelephoneComposite.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -43,7 +44,7 @@ UserTelephoneComposite::UserTelephoneComposite(PropertyTabContext context, QWidg
     }
     layout->addWidget(group);
     layout->addWidget(new QLabel(QStringLiteral("Notes:")));
-    auto *notes = new QPlainTextEdit;
+    auto *notes = new util::ui::PlainTextEdit;
     notes->setObjectName(QStringLiteral("notesText"));
     notes->setReadOnly(true);
     layout->addWidget(notes, 1);

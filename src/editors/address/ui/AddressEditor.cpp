@@ -5,6 +5,7 @@
 #include "ldap/LDAPModification.h"
 #include "progressmonitor/ui/WaitWithProgress.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QAbstractItemView>
 #include <QPlainTextEdit>
@@ -22,7 +23,7 @@ AddressEditor::AddressEditor(QWidget * /*parent: the window stands alone*/, QAbs
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Postal Address Editor"));
     resize(459, 226);
-    text = new QPlainTextEdit(this);
+    text = new util::ui::PlainTextEdit(this);
     text->setObjectName(QStringLiteral("text"));
     text->setGeometry(5, 5, 459 - 5 - 6, 226 - 5 - 42);
     QString shown = ombrelAttribute->getValue().value_or(QString());

@@ -6,6 +6,7 @@
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/AtomicFileWriter.h"
 #include "util/ui/SWTResourceManager.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -141,7 +142,7 @@ GenerateCsvHeader::GenerateCsvHeader(QWidget *parent) : QDialog(parent)
 
     auto *generated = new QGroupBox(QStringLiteral("Generated Header"), this);
     auto *generatedLayout = new QGridLayout(generated);
-    m_bottomText = new QPlainTextEdit(generated);
+    m_bottomText = new util::ui::PlainTextEdit(generated);
     m_bottomText->setReadOnly(true);
     m_bottomText->setFixedHeight(48);
     generatedLayout->addWidget(m_bottomText, 0, 0, 1, 2);

@@ -1,4 +1,5 @@
 #include "valueeditor/common/ui/BaseWidgetUtils.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -139,7 +140,7 @@ QLineEdit *BaseWidgetUtils::createLabeledText(QWidget *parent, const QString &te
 
 QPlainTextEdit *BaseWidgetUtils::createWrappedLabeledText(QWidget *parent, const QString &text, int span)
 {
-    auto *edit = new QPlainTextEdit(parent);
+    auto *edit = new util::ui::PlainTextEdit(parent);
     edit->setFrameShape(QFrame::NoFrame);
     edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     place(parent, edit, span, Fill::Horizontal, 10);

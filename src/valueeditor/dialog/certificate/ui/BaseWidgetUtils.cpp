@@ -1,4 +1,5 @@
 #include "valueeditor/dialog/certificate/ui/BaseWidgetUtils.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -38,7 +39,7 @@ QLineEdit *BaseWidgetUtils::createLabeledText(QWidget *parent, const QString &te
 
 QPlainTextEdit *BaseWidgetUtils::createWrappedLabeledText(QWidget *parent, const QString &text, int span, int widthHint)
 {
-    auto *edit = new QPlainTextEdit(parent);
+    auto *edit = new util::ui::PlainTextEdit(parent);
     edit->setFrameShape(QFrame::NoFrame);
     place(parent, edit, span, Fill::Horizontal, widthHint);
     makeDisplayText(edit, parent);

@@ -3,6 +3,7 @@
 #include "certhelpers/CertDetails.h"
 #include "valueeditor/dialog/certificate/CertificateTexts.h"
 #include "valueeditor/dialog/certificate/Messages.h"
+#include "util/ui/PlainTextEdit.h"
 
 #include <QCryptographicHash>
 #include <QFontDatabase>
@@ -54,7 +55,7 @@ CertificateInfoComposite::CertificateInfoComposite(QWidget *parent)
     , m_tabFolder(new QTabWidget(this))
     , m_hierarchy(new QTreeWidget(this))
     , m_fields(new QTreeWidget(this))
-    , m_value(new QPlainTextEdit(this))
+    , m_value(new util::ui::PlainTextEdit(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
