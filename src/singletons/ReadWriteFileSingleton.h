@@ -142,8 +142,15 @@ public:
     static bool removeSyntaxEditor(const QString &key);
 
     // ---- statement history ----
-    // Adds an entry at the front (newest first); values of password attributes are masked.
+    // Adds an entry at the front (newest first); values of password attributes are masked in
+    // its text, and the statement as typed is kept beside it in the protected form of a
+    // stored password, so that "history.dat" holds no clear password.
     static void addToSqlHistory(const sql::HistoryDO &entry);
+    // The statement of an entry as it was typed, to be run or copied again: the protected
+    // text decrypted, or the entry's text when it held no password (or came from a file of an
+    // earlier version, which kept the masked text alone). Throws
+    // util::encrypter::EncrypterException when the protected text cannot be read.
+    static QString statementAsTyped(const sql::HistoryDO &entry);
     static QList<sql::HistoryDO> getSqlHistoryList();
     static bool isHistorySqlProcessed();
     // Merges "history.dat" behind the entries of this run (once per run).

@@ -2,8 +2,10 @@
 
 #include "connection/ConnectionDO.h"
 #include "messagebox/Messages.h"
+#include "util/LogCategories.h"
 #include "util/PasswordValueMasker.h"
 #include "util/encrypter/EncryptDecrypt.h"
+#include "util/encrypter/EncrypterException.h"
 
 // The settings store: the statement history, the key-store passwords, the connection list
 // with the host-name history, and the per-connection records.
@@ -37,9 +39,29 @@ QStringList ReadWriteFileSingleton::passwordAttributes()
 
 void ReadWriteFileSingleton::addToSqlHistory(const sql::HistoryDO &entry)
 {
-    sql::HistoryDO masked = entry;
-    masked.setSqlText(util::PasswordValueMasker::maskStatement(entry.getSqlText(), passwordAttributes()));
-    instance().d->history.add(masked);
+    sql::HistoryDO kept = entry;
+    const QString typed = entry.getSqlText();
+    kept.setSqlText(util::PasswordValueMasker::maskStatement(typed, passwordAttributes()));
+    kept.setProtectedSqlText(QString());
+    if (kept.getSqlText() != typed) {
+        // History shows the masked text and hands back the typed one: the mask itself is no
+        // password, and a statement holding it is refused wherever it runs.
+        try {
+            kept.setProtectedSqlText(EncryptDecrypt::encryptPassword(typed));
+        } catch (const util::encrypter::EncrypterException &e) {
+            // Kept masked only: taken back, the statement is refused naming the attribute.
+            qCWarning(util::lcSettings).noquote()
+                << QStringLiteral("The statement as typed is not kept in the history: %1").arg(e.message());
+        }
+    }
+    instance().d->history.add(kept);
+}
+
+QString ReadWriteFileSingleton::statementAsTyped(const sql::HistoryDO &entry)
+{
+    if (entry.getProtectedSqlText().isEmpty())
+        return entry.getSqlText();
+    return EncryptDecrypt::decryptPassword(entry.getProtectedSqlText());
 }
 
 QList<sql::HistoryDO> ReadWriteFileSingleton::getSqlHistoryList()

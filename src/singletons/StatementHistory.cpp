@@ -141,7 +141,7 @@ QString StatementHistory::save(const QStringList &secrets, QString *notice, bool
 
     // What the file holds now becomes this instance's history and the base of its next
     // save, so that the other instance's entries are neither dropped nor doubled then. This
-    // instance's own entries keep their unmasked text in memory.
+    // instance's own entries keep their records from memory, the statement as typed among them.
     QJsonObject record;
     util::dos::HistoryDO onDisk;
     try {

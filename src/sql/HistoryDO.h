@@ -11,7 +11,9 @@ class JsonFields;
 namespace ombrel::sql {
 
 // One entry of the statement history: when, on which connection, the statement, its
-// results and status.
+// results and status. `sqlText` is the statement as shown, its password values masked; when
+// masking changed it, `protectedSqlText` holds the statement as typed in the protected form
+// of a stored password (util::encrypter::EncryptDecrypt), which History hands back to run.
 class HistoryDO
 {
 public:
@@ -33,6 +35,8 @@ public:
     void setResults(const QString &v) { results = v; }
     QString getStatus() const { return status; }
     void setStatus(const QString &v) { status = v; }
+    QString getProtectedSqlText() const { return protectedSqlText; }
+    void setProtectedSqlText(const QString &v) { protectedSqlText = v; }
 
     bool operator==(const HistoryDO &other) const = default;
 
@@ -46,6 +50,7 @@ private:
     QString sqlText;
     QString results;
     QString status;
+    QString protectedSqlText;  // empty: the statement as typed is `sqlText`
 };
 
 } // namespace ombrel::sql

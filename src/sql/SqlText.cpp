@@ -1,5 +1,6 @@
 #include "SqlText.h"
 
+#include "sql/MaskedValueCheck.h"
 #include "sql/SQLException.h"
 #include "sql/SqlTokens.h"
 
@@ -397,6 +398,8 @@ SqlText::Statement SqlText::readStatement(const QString &statement)
     read.typed = statement.trimmed();
     const SqlTokens tokens(read.typed);
     read.refusal = grammarRefusal(tokens, read.joinedAt);
+    if (read.refusal.isEmpty())
+        read.refusal = MaskedValueCheck::refusalOf(tokens);  // a password shown masked is no password
 
     // The scope words taken out wherever they stand outside quotes.
     QString text;

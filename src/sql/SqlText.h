@@ -89,6 +89,8 @@ public:
     // quoted value is followed by anything but a comma, ")", WHERE, AND, OR, ORDER BY, DO, a
     // scope word, the controls clause or the final ";", and when anything but scope words
     // follows a ";" (two statements run together).
+    // A password attribute whose value is the mask shown in its place is refused too
+    // (MaskedValueCheck).
     struct Statement
     {
         QString text;      // the body the parsers read: without scope words, controls, final ";"

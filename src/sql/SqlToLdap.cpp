@@ -2,6 +2,7 @@
 
 #include "util/LogCategories.h"
 
+#include "singletons/ReadWriteFileSingleton.h"
 #include "sql/SQLException.h"
 #include "sql/SqlText.h"
 #include "sql/SqlTimeContext.h"
@@ -362,9 +363,11 @@ QString SqlToLdap::convertToLdap(const QString &where, const std::optional<Alias
     }
     if (listener) {
         try {
-            // The status line never shows a password value that the WHERE compares with.
+            // The status line never shows a password value that the WHERE compares with, also
+            // of an attribute bound to a password editor, as History and the log mask it.
             listener(QStringLiteral("SQLLDAP Filter:")
-                     + util::PasswordValueMasker::maskStatement(filter, util::PasswordValueMasker::builtInPasswordAttributes()));
+                     + util::PasswordValueMasker::maskStatement(
+                         filter, singletons::ReadWriteFileSingleton::passwordAttributes()));
         } catch (const std::exception &e) {
             // The status line is only a courtesy: the filter stands without it.
             qCWarning(util::lcUtil).noquote() << e.what();

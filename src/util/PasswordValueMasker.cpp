@@ -56,15 +56,20 @@ QList<std::pair<qsizetype, qsizetype>> splitItems(const QString &text, qsizetype
     return items;
 }
 
-// The first ")" outside quotes after text[open]; -1 if none.
-qsizetype closingParen(const QString &text, qsizetype open)
+// The "(" outside quotes that the ")" at text[close] closes; -1 if none.
+qsizetype openingParen(const QString &text, qsizetype close)
 {
     Scanner scanner;
-    for (qsizetype i = open + 1; i < text.size(); ++i) {
-        if (scanner.plain(text.at(i)) && text.at(i) == QLatin1Char(')'))
-            return i;
+    QList<qsizetype> open;
+    for (qsizetype i = 0; i < close; ++i) {
+        if (!scanner.plain(text.at(i)))
+            continue;
+        if (text.at(i) == QLatin1Char('('))
+            open.append(i);
+        else if (text.at(i) == QLatin1Char(')') && !open.isEmpty())
+            open.removeLast();
     }
-    return -1;
+    return scanner.plain(text.at(close)) && !open.isEmpty() ? open.last() : -1;
 }
 
 // The last ")" outside quotes; -1 if none (an unclosed quote hides the rest).
@@ -200,14 +205,16 @@ QString maskInsertValues(const QString &statement, const QStringList &attributes
                                                 QRegularExpression::CaseInsensitiveOption);
     if (!insertStart.match(statement).hasMatch())
         return statement;
-    const qsizetype colsOpen = statement.indexOf(QLatin1Char('('));
-    const qsizetype colsClose = colsOpen < 0 ? -1 : closingParen(statement, colsOpen);
-    if (colsClose < 0)
-        return statement;
-    static const QRegularExpression valuesWord(QStringLiteral("\\bvalues\\s*\\("),
+    static const QRegularExpression valuesWord(QStringLiteral("\\)\\s*values\\s*\\("),
                                                QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch values = valuesWord.match(statement, colsClose);
+    const QRegularExpressionMatch values = valuesWord.match(statement);
     if (!values.hasMatch())
+        return statement;
+    // The column list is the one that ends just before VALUES: the new entry's DN before it
+    // may hold parentheses of its own ("cn=p(1)").
+    const qsizetype colsClose = values.capturedStart();
+    const qsizetype colsOpen = openingParen(statement, colsClose);
+    if (colsOpen < 0)
         return statement;
     const qsizetype valsOpen = values.capturedEnd() - 1;
     // The value list runs to the statement's last ")"; without one (an unclosed quote, a

@@ -71,7 +71,8 @@ QList<RecordKind> &kinds()
         kind<QueryDO>("QueryDO"),
         kind<EditorDescription>("EditorDescription"),
         kind<util::dos::SQLQueryDO>("SQLQueryDO"),
-        kind<sql::HistoryDO>("sql::HistoryDO"),
+        // A new entry holds no statement as typed: the field is written only when it does.
+        kind<sql::HistoryDO>("sql::HistoryDO", {{"protectedSqlText", "{OMB-AESGCM}c2FtcGxl"}}),
         kind<util::dos::HistoryDO>("dos::HistoryDO",
                                    {{"sqlHistoryList", QJsonArray{util::writeRecord(sql::HistoryDO("t", "A", "s", "r", "ok"))}}}),
         kind<ConnectionPreferences>(
@@ -136,6 +137,11 @@ QJsonObject changedEverywhere(const RecordKind &k, QString *missingSample)
             it.value() = QStringLiteral("given");
         else
             *missingSample += it.key() + QLatin1Char(' ');
+    }
+    // Fields that a new record leaves out of its file take their sample.
+    for (auto it = k.samples.constBegin(); it != k.samples.constEnd(); ++it) {
+        if (!o.contains(it.key()))
+            o.insert(it.key(), it.value());
     }
     return o;
 }

@@ -1,9 +1,12 @@
 // test-labels: unit
-// "history.dat": merge, the 50-entry cut, writes at every settings write, masked passwords.
+// "history.dat": merge, the 50-entry cut, writes at every settings write, masked passwords and
+// the statements as typed kept protected.
 #include "ScriptedInteraction.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/StatementHistory.h"
 #include "util/PasswordValueMasker.h"
+#include "util/encrypter/EncryptDecrypt.h"
+#include "util/encrypter/EncrypterException.h"
 #include "SettingsHome.h"
 
 #include <QJsonArray>
@@ -297,6 +300,62 @@ private Q_SLOTS:
         QCOMPARE(onDisk(), QStringList{masked});
         QCOMPARE(PasswordValueMasker::maskStatement(statement, Store::passwordAttributes()), masked);
         QVERIFY(!fileBytes(Store::historyFileName()).contains("Secr3t"));
+    }
+
+    // A statement that held a password is shown masked and kept as typed in the protected form
+    // of a stored password: the file holds no clear password, the statement as typed comes back
+    // after the file is read again, and without the key it is an error, never a text.
+    void typedStatementKeptProtected()
+    {
+        using ombrel::util::encrypter::EncryptDecrypt;
+        const QString typed = QStringLiteral("update ou=p set userPassword='Secr3t!' where uid=a");
+        const QString masked = QStringLiteral("update ou=p set userPassword='********' where uid=a");
+        const QString plain = QStringLiteral("select cn from o=x");
+        add({plain, typed});
+        QCOMPARE(texts(Store::getSqlHistoryList()), (QStringList{plain, masked}));
+        QCOMPARE(Store::statementAsTyped(Store::getSqlHistoryList().at(1)), typed);
+        Store::serializePreferences();
+        QVERIFY(!fileBytes(Store::historyFileName()).contains("Secr3t"));
+        const QJsonArray stored = QJsonDocument::fromJson(fileBytes(Store::historyFileName()))
+                                      .object().value(QStringLiteral("sqlHistoryList")).toArray();
+        QCOMPARE(stored.size(), 2);
+        QVERIFY(!stored.at(0).toObject().contains(QStringLiteral("protectedSqlText")));
+        QVERIFY(stored.at(1).toObject().value(QStringLiteral("protectedSqlText")).toString().startsWith(
+            EncryptDecrypt::protectedMarker));
+
+        Store::resetForTesting();
+        Store::loadHistoryFromFile();
+        const QList<HistoryDO> read = Store::getSqlHistoryList();
+        QCOMPARE(texts(read), (QStringList{plain, masked}));
+        QCOMPARE(Store::statementAsTyped(read.at(0)), plain);
+        QCOMPARE(Store::statementAsTyped(read.at(1)), typed);
+        add({QStringLiteral("third")});
+        Store::serializePreferences();
+        QCOMPARE(onDisk(), (QStringList{"third", plain, masked}));
+
+        QVERIFY(QFile::remove(EncryptDecrypt::keyFilePath()));
+        QVERIFY_THROWS_EXCEPTION(ombrel::util::encrypter::EncrypterException, Store::statementAsTyped(read.at(1)));
+    }
+
+    // A history of an earlier version kept the masked text alone: it reads as before, its
+    // entries hand back that text (which every road refuses), and saves keep each entry once.
+    void earlierVersionsEntriesKeepTheirText()
+    {
+        const QString masked = QStringLiteral("update ou=p set userPassword='********' where uid=a");
+        QDir().mkpath(QFileInfo(Store::historyFileName()).absolutePath());
+        QFile f(Store::historyFileName());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"recordType\": \"HistoryDO\", \"formatVersion\": 1, \"sqlHistoryList\": [{\"dateAndTime\": "
+                "\"10:00\", \"connectionName\": \"Prod\", \"sqlText\": \"" + masked.toUtf8()
+                + "\", \"results\": \"1\", \"status\": \"Working\"}]}");
+        f.close();
+        Store::loadHistoryFromFile();
+        QCOMPARE(Store::statementAsTyped(Store::getSqlHistoryList().first()), masked);
+        add({QStringLiteral("new")});
+        Store::serializePreferences();
+        Store::serializePreferences();
+        QCOMPARE(onDisk(), (QStringList{"new", masked}));
+        QCOMPARE(texts(Store::getSqlHistoryList()), (QStringList{"new", masked}));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "parser/PersistentDocument.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/colouring/CTextTools.h"
+#include "util/encrypter/EncrypterException.h"
 #include "util/ui/SWTResourceManager.h"
 #include "util/ui/PlainTextEdit.h"
 
@@ -205,27 +206,46 @@ const HistoryDO *SqlHistoryDialog::selectedRecord() const
     return i >= 0 && i < m_records.size() ? &m_records.at(i) : nullptr;
 }
 
+QString SqlHistoryDialog::statementAsTyped(const HistoryDO &record)
+{
+    try {
+        return singletons::ReadWriteFileSingleton::statementAsTyped(record);
+    } catch (const util::encrypter::EncrypterException &e) {
+        // The masked text goes back instead; where it runs, it is refused naming the attribute.
+        m_message->setText(QStringLiteral("The statement as typed cannot be read: %1 It is handed back as shown: type "
+                                          "the password again.")
+                               .arg(e.message()));
+        return record.getSqlText();
+    }
+}
+
 void SqlHistoryDialog::addToSql()
 {
     const HistoryDO *record = selectedRecord();
     if (!record || !m_mainViewer)
         return;
+    const QString statement = statementAsTyped(*record);
     QTextCursor end(m_mainViewer->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(QLatin1Char('\n') + record->getSqlText());
+    end.insertText(QLatin1Char('\n') + statement);
 }
 
 void SqlHistoryDialog::copySelectedSql()
 {
     if (const HistoryDO *record = selectedRecord(); record && !record->getSqlText().isEmpty())
-        QApplication::clipboard()->setText(record->getSqlText());
+        QApplication::clipboard()->setText(statementAsTyped(*record));
 }
 
 void SqlHistoryDialog::copyPreview()
 {
+    // The preview shows the chosen statement masked: as long as it is not edited, the copy is
+    // the statement as typed. An edited preview is copied as it stands; a mask left in it is
+    // refused where the statement runs.
     const QString text = m_viewer->toPlainText();
-    if (!text.isEmpty())
-        QApplication::clipboard()->setText(text);
+    if (text.isEmpty())
+        return;
+    const HistoryDO *record = selectedRecord();
+    QApplication::clipboard()->setText(record && text == record->getSqlText() ? statementAsTyped(*record) : text);
 }
 
 QList<int> SqlHistoryDialog::columnWidths(int width, const QList<int> &needed)

@@ -19,6 +19,8 @@ namespace ombrel::sql::ui {
 // width), and the chosen statement in an editable, SQL-coloured preview. A double click or
 // "Add to the SQL" appends a line break and the statement to the tab's SQL editor (the dialog
 // stays open); "Copy SQL" copies the preview's text as edited. The records never change.
+// Password values are shown masked; what goes back to the editor or the clipboard is the
+// statement as typed (the preview's text only once it has been edited).
 class SqlHistoryDialog : public QDialog
 {
     Q_OBJECT
@@ -40,11 +42,12 @@ public:
 
     // The record of the first selected row; none without a selection.
     const HistoryDO *selectedRecord() const;
-    // Appends "\n" + the selected statement to the tab's editor (none selected: nothing).
+    // Appends "\n" + the selected statement as typed to the tab's editor (none selected: nothing).
     void addToSql();
-    // The selected statement to the clipboard (none selected: nothing).
+    // The selected statement as typed to the clipboard (none selected: nothing).
     void copySelectedSql();
-    // The preview's whole text to the clipboard (an empty text changes nothing).
+    // The preview's whole text to the clipboard, the statement as typed while the preview shows
+    // the chosen record unedited (an empty text changes nothing).
     void copyPreview();
     // The column widths for a table of that inner width: 5, 12, the rest and 15 per cent, each
     // of Time, Connection Name and Results at least the width `needed` names for it (what
@@ -57,6 +60,9 @@ protected:
 
 private:
     void fitColumns();
+    // The record's statement as typed; when it cannot be read, the masked text, and the
+    // dialog's message says why.
+    QString statementAsTyped(const HistoryDO &record);
 
     QList<HistoryDO> m_records;
     QPointer<QPlainTextEdit> m_mainViewer;
