@@ -76,6 +76,16 @@ QStringList changedLevels(const LDAPMessage &message)
     return {};
 }
 
+// The DN a modrdn or moddn record gives its entry: the new RDN below the new superior, or
+// below the entry's own parent when the record names none.
+QString renamedDn(const LDAPMessage &message)
+{
+    const QString superior = message.newSuperior && !message.newSuperior->trimmed().isEmpty()
+                                 ? *message.newSuperior
+                                 : progressmonitor::EntryDnRewriter::parentDn(message.dn);
+    return superior.isEmpty() ? message.newRdn : message.newRdn + QLatin1Char(',') + superior;
+}
+
 } // namespace
 
 LdifImport::LdifImport(std::shared_ptr<ldap::LDAPConnection> session, bool activeDirectory,
@@ -195,10 +205,12 @@ LdifImport::Stop LdifImport::run(const QString &typedFileName, bool skipAll, con
             Status done;
             done.row = row;
             done.changedLevels = changedLevels(*message);
-            // The entry itself, for the views that show it: one deleted (or renamed away from
-            // its DN) leaves them, one modified is read again.
-            if (message->type == LDAPMessage::DEL_REQUEST || message->type == LDAPMessage::MODIFY_RDN_REQUEST)
+            // The entry itself, for the views that show it: one deleted leaves them, one
+            // renamed or moved follows to its new DN, one modified is read again.
+            if (message->type == LDAPMessage::DEL_REQUEST)
                 done.deleted = {message->dn};
+            else if (message->type == LDAPMessage::MODIFY_RDN_REQUEST)
+                done.moved = {{message->dn, renamedDn(*message)}};
             else if (message->type == LDAPMessage::MODIFY_REQUEST)
                 done.modified = {message->dn};
             report(done);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,9 +45,12 @@ public:
         // After success (or without an answer): the entries (parents) whose children the
         // record changed, an add, delete or rename; none for a modify.
         QStringList changedLevels;
-        // After success: the entry deleted or renamed away from its DN, or the entry modified.
+        // After success: the entry deleted, or the entry modified.
         QStringList deleted = {};
         QStringList modified = {};
+        // After success: the entry a modrdn or moddn record renamed or moved (old DN, new DN),
+        // which the views follow to its new DN as after a rename in the tree.
+        QList<std::pair<QString, QString>> moved = {};
         // The record's request was sent whole and its answer never came (Cancel, the silence
         // bound, a lost connection): the server may or may not have carried it out, so the
         // record is neither done nor failed. error then says so, naming the request (and the

@@ -69,11 +69,13 @@ const QString accounts = QStringLiteral("ou=Q,dc=example,dc=com");
 QByteArray data()
 {
     QByteArray ldif = SlapdFixture::baseEntry() + SlapdFixture::organizationalUnits({"P", "Q", "M", "N"});
-    for (const char *uid : {"m1", "m2", "m3", "m4"})
+    for (const char *uid : {"m1", "m2", "m3", "m4", "m5", "m6"})
         ldif += "dn: uid=" + QByteArray(uid) + ",ou=M,dc=example,dc=com\nobjectClass: account\nuid: " + uid
                 + "\ndescription: moved " + uid + "\n\n";
     ldif += "dn: cn=gm,ou=M,dc=example,dc=com\nobjectClass: groupOfNames\ncn: gm\ndescription: group"
             "\nmember: uid=m1,ou=M,dc=example,dc=com\nmember: uid=stays,ou=P,dc=example,dc=com\n\n";
+    ldif += "dn: cn=crew,ou=N,dc=example,dc=com\nobjectClass: groupOfNames\ncn: crew"
+            "\nmember: uid=newbieY,ou=P,dc=example,dc=com\nmember: uid=stays,ou=P,dc=example,dc=com\n\n";
     for (const char *uid : {"newbieX", "newbieY", "stays"})
         ldif += "dn: uid=" + QByteArray(uid) + "," + people.toUtf8() + "\nobjectClass: account\nuid: " + uid + "\n\n";
     for (int i = 1; i <= 6; ++i) {
@@ -586,6 +588,29 @@ private:
             QVERIFY(ran.wait(20000));
         }
     }
+    // Imports the LDIF text with the LDIF import window (its file typed, Start pressed) and
+    // closes it once the run has ended with every record done.
+    void importLdif(const QByteArray &records, int count)
+    {
+        ReadWriteFileSingleton::setShowLdifTip(false);
+        const QString file = QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral("records.ldif"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(records);
+        }
+        QPointer<export_::ui::LdifToLdapDialog> import = qobject_cast<export_::ui::LdifToLdapDialog *>(
+            export_::ui::openLdifImport(bed.mainWindow(), view->browser()));
+        QVERIFY(import);
+        import->fileCombo()->setFocus();
+        import->fileCombo()->lineEdit()->selectAll();
+        QTest::keyClicks(import->fileCombo(), file);
+        QSignalSpy ended(import.data(), &export_::ui::ImportDialogBase::runEnded);
+        QTest::mouseClick(import->startButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(import->messageLabel()->text(), QStringLiteral("%1 successfull - 0 error(s)").arg(count));
+        QTest::mouseClick(import->closeButton(), Qt::LeftButton);
+    }
     // Types a new name over the item being renamed in the tree and presses Return.
     static void renameWithF2(QTreeView *tree, const QString &text)
     {
@@ -620,6 +645,10 @@ private Q_SLOTS:
         // The wide result tab's own tree: its own search keeps mx4, the narrow views drop it.
         QTest::newRow("F2 rename in a result tab") << QStringLiteral("F2 result") << "uid=m4" + m
                                                   << "uid=mx4" + m << "uid=mx4" + m;
+        // An LDIF import's modrdn and moddn records: a rename and a move, as F2 and a paste.
+        QTest::newRow("LDIF modrdn") << QStringLiteral("ldif") << "uid=m5" + m << QStringLiteral("uid=mx5")
+                                     << "uid=mx5" + m;
+        QTest::newRow("LDIF moddn") << QStringLiteral("ldif") << "uid=m6" + m << nOu << "uid=m6" + n;
     }
     void renamesAndMovesFollowEachViewsSearch()
     {
@@ -654,6 +683,14 @@ private Q_SLOTS:
             const test::DropAnswer answer = test::dropOnItem(view->entryTree(), item(argument), dragged.get(),
                                                              Qt::CopyAction | Qt::MoveAction, Qt::NoModifier);
             QVERIFY(answer.taken);
+        } else if (road == QLatin1String("ldif")) {
+            const bool move = argument.startsWith(QLatin1String("ou="));
+            const QString newRdn = move ? subject.section(QLatin1Char(','), 0, 0) : argument;
+            QByteArray record = "dn: " + subject.toUtf8() + "\nchangetype: " + (move ? "moddn" : "modrdn")
+                                + "\nnewrdn: " + newRdn.toUtf8() + "\ndeleteoldrdn: 1\n";
+            if (move)
+                record += "newsuperior: " + argument.toUtf8() + "\n";
+            importLdif(record, 1);
         } else {
             search::ui::SearchResultTab *wide = moveResults.first();
             front(wide);
@@ -727,6 +764,59 @@ private Q_SLOTS:
         QVERIFY2(enabled.contains(QStringLiteral("View Nested Members")), qPrintable(enabled.join('|')));
         view->tabFolder()->removeTab(view->tabFolder()->indexOf(groups));
         delete groups.data();
+    }
+
+    // A report row read again with more values than the report has columns for (a third
+    // member of a group the first run read with two) gets their column, beside the others of
+    // the attribute, as a first run with the three would have laid it out.
+    void reReadRowGrowsTheColumns()
+    {
+        const QString crew = QStringLiteral("cn=crew,") + nOu;
+        sql::SqlStatementRunner::SelectRequest select;
+        select.title = QStringLiteral("Crew");
+        select.statement = QStringLiteral("select cn,member from ") + nOu;
+        select.scope = 1;
+        select.base = nOu;
+        select.filter = QStringLiteral("(cn=crew)");
+        select.attributes = {QStringLiteral("cn"), QStringLiteral("member")};
+        QPointer<browser::ui::ReportTab> rows = browser::ui::ReportTab::createTabItemForReports(*view, select);
+        QVERIFY(rows);
+        QSignalSpy ran(rows.data(), &browser::ui::ReportTab::runEnded);
+        QVERIFY(ran.wait(20000));
+        const browser::ui::ReportTableModel *model = rows->reportTable()->rowsModel();
+        // The columns of the member values, in their order.
+        const auto memberColumns = [model] {
+            QList<int> columns;
+            for (int c = 0; c < model->columnCount(); ++c)
+                if (model->headerData(c, Qt::Horizontal).toString() == QLatin1String("member"))
+                    columns << c;
+            return columns;
+        };
+        const QStringList before = model->columnKeys();
+        QCOMPARE(memberColumns().size(), 2);
+        const QString lastMemberKey = before.at(memberColumns().last());
+        const int columnsReturned = rows->reportTable()->input().columnCount;
+
+        const QString third = QStringLiteral("uid=newbieX,") + people;
+        runInPane("UPDATEADD " + crew + " SET member='" + third + "' basescope", [&] {
+            return bed.slapd().ldapsearch({"-b", crew, "-s", "base", "member"}).out.count("member: ") == 3;
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(memberColumns().size(), 3, 20000);
+        const QStringList after = model->columnKeys();
+        QCOMPARE(after.size(), before.size() + 1);
+        // The new column stands right after the member columns there were, which stay.
+        QCOMPARE(memberColumns().last(), int(after.indexOf(lastMemberKey)) + 1);
+        QCOMPARE(model->columnKeys(), browser::ui::ReportTableModel::columnKeysFor(model->rows(), select.attributes));
+        QStringList members;
+        for (int c : memberColumns())
+            members << model->data(model->index(0, c)).toString().toLower();
+        members.sort();
+        QCOMPARE(members, sorted({third, QStringLiteral("uid=newbieY,") + people, QStringLiteral("uid=stays,") + people}));
+        // The counts line counts the new column as a run would.
+        QCOMPARE(rows->numberOfRecordsText()->text(),
+                 QStringLiteral("  Rows Returned:1   Columns Returned:%1").arg(columnsReturned + 1));
+        view->tabFolder()->removeTab(view->tabFolder()->indexOf(rows));
+        delete rows.data();
     }
 
     // Windows that write tell the connection's other views: Add Attribute opened from a result

@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -130,6 +131,14 @@ private Q_SLOTS:
         QFETCH(int, tab);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        // The commands start from the tab in front: the Table View is brought to the front as
+        // a user clicks its tab (the row before left its search's result tab there).
+        QTabBar *tabs = view->tabFolder()->tabBar();
+        for (int i = 0; i < view->tabFolder()->count(); ++i)
+            if (view->tabFolder()->tabText(i) == browser::ui::OmbrelBrowserView::tableViewCaption)
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+        QTRY_COMPARE(view->tabFolder()->tabText(view->tabFolder()->currentIndex()),
+                     browser::ui::OmbrelBrowserView::tableViewCaption);
         QTreeView *tree = view->entryTree();
         const QModelIndex root = tree->model()->index(0, 0);
         tree->expand(root);

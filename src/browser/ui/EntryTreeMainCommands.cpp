@@ -9,6 +9,7 @@
 #include "messagebox/Messages.h"
 #include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/CommandRegistry.h"
+#include "shell/ui/FrontView.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 
 #include <QTabWidget>
@@ -18,45 +19,63 @@ namespace ombrel::browser::ui {
 
 namespace {
 
-// The tab in front while its entry tree's tab is in front; nullptr otherwise.
-OmbrelBrowserView *entryTreeMainView(shell::ui::OmbrelMainAppWindow &window)
+OmbrelBrowserView *mainCommandView(shell::ui::OmbrelMainAppWindow &window)
 {
     shell::ui::BrowserTabFrame *frame = window.currentFrame();
     OmbrelBrowserView *view = frame ? frame->browserView() : nullptr;
-    if (!view || !view->tabFolder())
-        return nullptr;
-    const int index = view->tabFolder()->currentIndex();
-    if (index < 0 || view->tabFolder()->tabText(index) != OmbrelBrowserView::tableViewCaption)
+    return view && view->tabFolder() ? view : nullptr;
+}
+
+// The tab in front while its entry tree's tab is in front; nullptr otherwise.
+OmbrelBrowserView *entryTreeMainView(shell::ui::OmbrelMainAppWindow &window)
+{
+    OmbrelBrowserView *view = mainCommandView(window);
+    if (!view || view->frontView().tabText != OmbrelBrowserView::tableViewCaption)
         return nullptr;
     return view;
 }
 
-// The selected entries, or nothing after telling the user to select one.
-QList<QModelIndex> entryTreeMainSelection(OmbrelBrowserView &view)
+// The selected entries of a tree, or nothing after telling the user to select one.
+QList<QModelIndex> entryTreeMainSelection(QTreeView *tree)
 {
-    const QList<QModelIndex> items = TreeCommands::selectedItems(view.entryTree());
+    const QList<QModelIndex> items = TreeCommands::selectedItems(tree);
     if (items.isEmpty())
         messagebox::Messages::current()->notify(messagebox::Messages::Severity::Information,
                                                 QStringLiteral("Select an Entry"), QStringLiteral("Please select an Entry"));
     return items;
 }
 
-// The DN of the first selected entry; empty (after telling the user) without a selection.
-QString entryTreeMainFirstDn(OmbrelBrowserView &view)
+QList<QModelIndex> entryTreeMainSelection(OmbrelBrowserView &view)
 {
-    const QList<QModelIndex> items = entryTreeMainSelection(view);
-    auto *model = qobject_cast<EntryTreeModel *>(view.entryTree()->model());
+    return entryTreeMainSelection(view.entryTree());
+}
+
+// The DN of the first selected entry of a tree; empty (after telling the user) without a
+// selection.
+QString entryTreeMainFirstDn(QTreeView *tree)
+{
+    const QList<QModelIndex> items = entryTreeMainSelection(tree);
+    auto *model = qobject_cast<EntryTreeModel *>(tree->model());
     if (items.isEmpty() || !model)
         return {};
     return model->itemData(items.first(), QStringLiteral("childDn")).toString();
+}
+
+QString entryTreeMainFirstDn(OmbrelBrowserView &view)
+{
+    return entryTreeMainFirstDn(view.entryTree());
 }
 
 } // namespace
 
 void EntryTreeMainCommands::refresh(shell::ui::OmbrelMainAppWindow &window)
 {
-    if (OmbrelBrowserView *view = entryTreeMainView(window))
-        view->refreshItem();
+    // The tab in front refreshes as its own Refresh does: a tree's selected entries (the
+    // Table View's or a result tab's), a report tab's run.
+    if (OmbrelBrowserView *view = mainCommandView(window)) {
+        if (const shell::ui::FrontView front = view->frontView(); front.refresh)
+            front.refresh();
+    }
 }
 
 void EntryTreeMainCommands::up(shell::ui::OmbrelMainAppWindow &window)
@@ -83,10 +102,15 @@ void EntryTreeMainCommands::copyEntryAsLdif(shell::ui::OmbrelMainAppWindow &wind
 
 void EntryTreeMainCommands::viewProperties(shell::ui::OmbrelMainAppWindow &window)
 {
-    OmbrelBrowserView *view = entryTreeMainView(window);
+    // The first selected entry of the tree in front, the Table View's or a result tab's, as
+    // that tree's own Properties.
+    OmbrelBrowserView *view = mainCommandView(window);
     if (!view)
         return;
-    const QString dn = entryTreeMainFirstDn(*view);
+    const shell::ui::FrontView front = view->frontView();
+    if (!front.tree)
+        return;
+    const QString dn = entryTreeMainFirstDn(front.tree);
     if (!dn.isEmpty())
         runEntryProperties(*view, dn);
 }

@@ -59,6 +59,7 @@
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -237,23 +238,59 @@ shell::ui::FrontView OmbrelBrowserView::frontView() const
                     EntryTreeMenu::setMenuItems(*self, treeGuard, controls, menu);
             };
         }
+        front.tree = tree;
         if (tree == m_entryTree) {
             front.table = m_attributeTable->model();
+            front.shownEntryDn = tableEntryDn();
             const QModelIndex current = m_entryTree->currentIndex();
             if (current.isValid())
                 front.selectedItemType = m_entryModel->itemData(current, QStringLiteral("ItemType")).toString();
+            front.refresh = [self] {
+                if (self)
+                    self->refreshItem();
+            };
+        } else {
+            // A search or SQL result tab: its own attribute table prints and names the entry
+            // shown; an SQL result keeps its statement on the "Search Results" item.
+            if (AttributeTableView *table = attributeTableInFront()) {
+                front.table = table->model();
+                front.shownEntryDn = table->entryDn();
+            }
+            if (const auto *model = qobject_cast<const EntryTreeModel *>(tree->model()); model && model->rowCount() > 0) {
+                const QModelIndex root = model->index(0, 0);
+                if (model->itemData(root, QStringLiteral("sqlFlag")).toString() == QLatin1String("TRUE"))
+                    front.sqlForExport = model->itemData(root, QStringLiteral("sql")).toString();
+            }
+            QPointer<QTreeView> treeGuard(tree);
+            front.refresh = [treeGuard] {
+                if (!treeGuard)
+                    return;
+                // The tree's own Refresh: the first selected entry's level, then the entry.
+                const QList<QModelIndex> selected = TreeCommands::selectedItems(treeGuard);
+                if (const EntryTreeSite *site = EntryTreeSite::of(treeGuard); site && !selected.isEmpty())
+                    site->refreshItem(selected.first());
+            };
         }
     } else if (QPointer<ReportTable> report = m_tabFolder->widget(index)
                                                   ? m_tabFolder->widget(index)->findChild<ReportTable *>()
                                                   : nullptr) {
         // A report (or a statement's spreadsheet layout): the Edit menu holds its row menu's
-        // commands, as its context menu does.
+        // commands, as its context menu does; Export, Print and Refresh take its statement,
+        // its rows as shown and its own run again, as the tab's buttons do.
         front.kind = Kind::ResultTable;
         front.fromReport = true;
         front.fillEditMenu = [report](QMenu *menu) {
             if (report)
                 report->fillEditMenu(menu);
         };
+        front.table = report->tableView() ? report->tableView()->model() : nullptr;
+        if (QPointer<ReportTab> tab = qobject_cast<ReportTab *>(m_tabFolder->widget(index))) {
+            front.sqlForExport = tab->sqlForExport();
+            front.refresh = [tab] {
+                if (tab)
+                    tab->refresh();
+            };
+        }
     } else {
         front.kind = Kind::Other;
         if (front.tabText == sqlCaption && m_sqlPane)

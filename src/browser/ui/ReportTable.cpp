@@ -92,7 +92,8 @@ ReportTable::ReportTable(OmbrelBrowserView *host, Input input, QWidget *parent)
     setObjectName(QStringLiteral("reportTable"));
     const std::shared_ptr<OmbrelBrowser> browser = host ? host->browser() : nullptr;
     m_model = new ReportTableModel(ReportTableModel::editorsOf(browser), connectionName(), this);
-    m_model->setReport(m_input.rows, ReportTableModel::columnKeysFor(m_input.rows, m_input.attributes));
+    m_model->setReport(m_input.rows, ReportTableModel::columnKeysFor(m_input.rows, m_input.attributes),
+                       m_input.attributes);
     m_filter = new ReportRowSorter(this);
     m_filter->setSourceModel(m_model);
 
@@ -373,6 +374,11 @@ void ReportTable::readIntoLine(const QString &lineDn, const QString &readDn, boo
         [this, lineDn, dropWhenGone, finished = std::move(finished)](Read read) {
             const bool replaced = read.row && m_model->replaceRow(*read.row, lineDn);
             if (replaced) {
+                // A row with more values than any before counts its columns as a run would.
+                if (const int cells = int(read.row->cells().size()); cells > m_input.columnCount) {
+                    m_input.columnCount = cells;
+                    updateCounts();
+                }
                 if (m_current && m_current->getDn() == lineDn)
                     m_current = m_model->row(m_model->rowOfDn(read.row->getDn()));
                 Q_EMIT rowReplaced(read.row->getDn());

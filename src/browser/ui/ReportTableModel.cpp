@@ -117,24 +117,52 @@ QString ReportTableModel::headerText(const QString &key)
     return at < 0 ? key : key.left(at);
 }
 
-void ReportTableModel::setReport(const QList<ReportsDO> &rows, const QStringList &columnKeys)
+void ReportTableModel::setReport(const QList<ReportsDO> &rows, const QStringList &columnKeys, const QStringList &asked)
 {
     beginResetModel();
     m_rows = rows;
     m_keys = columnKeys;
-    const QList<QColor> colours = ReadWriteFileSingleton::getAttributeColorArray();
-    const QStringList operational = ReadWriteFileSingleton::getAllOperationalAttr(m_connectionName);
+    m_asked = asked;
+    m_settingsColours = ReadWriteFileSingleton::getAttributeColorArray();
+    m_operational = ReadWriteFileSingleton::getAllOperationalAttr(m_connectionName);
     m_colours.clear();
-    for (const QString &key : std::as_const(m_keys)) {
-        const QString header = headerText(key);
-        int kind = optionalColour;
-        if (header.compare(QLatin1String("objectclass"), Qt::CaseInsensitive) == 0)
-            kind = objectClassColour;
-        else if (operational.contains(header, Qt::CaseInsensitive))
-            kind = operationalColour;
-        m_colours << colours.value(kind);
-    }
+    for (const QString &key : std::as_const(m_keys))
+        m_colours << colourOf(key);
     endResetModel();
+}
+
+QColor ReportTableModel::colourOf(const QString &key) const
+{
+    const QString header = headerText(key);
+    int kind = optionalColour;
+    if (header.compare(QLatin1String("objectclass"), Qt::CaseInsensitive) == 0)
+        kind = objectClassColour;
+    else if (m_operational.contains(header, Qt::CaseInsensitive))
+        kind = operationalColour;
+    return m_settingsColours.value(kind);
+}
+
+void ReportTableModel::growColumns()
+{
+    const QStringList wanted = columnKeysFor(m_rows, m_asked);
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        const QString &key = wanted.at(i);
+        if (m_keys.contains(key))
+            continue;
+        // Right after the nearest key before it in the first run's order that the table
+        // shows (the fixed keys always are).
+        int at = 0;
+        for (qsizetype j = i - 1; j >= 0; --j) {
+            if (const qsizetype shown = m_keys.indexOf(wanted.at(j)); shown >= 0) {
+                at = int(shown) + 1;
+                break;
+            }
+        }
+        beginInsertColumns({}, at, at);
+        m_keys.insert(at, key);
+        m_colours.insert(at, colourOf(key));
+        endInsertColumns();
+    }
 }
 
 QString ReportTableModel::cellText(const ReportsDO &row, const QString &key) const
@@ -177,6 +205,7 @@ bool ReportTableModel::replaceRow(ReportsDO row, const QString &lineDn)
         return false;
     row.setNumber(m_rows.at(r).getNumber());
     m_rows[r] = row;
+    growColumns();
     Q_EMIT dataChanged(index(r, 0), index(r, columnCount() - 1));
     return true;
 }

@@ -50,8 +50,11 @@ public:
     static QString headerText(const QString &key);
 
     // Shows the rows under these columns. The operational names and row colours of the
-    // connection are read here once, not per cell.
-    void setReport(const QList<export_::reports::ReportsDO> &rows, const QStringList &columnKeys);
+    // connection are read here once, not per cell. `asked`: the attributes the report asked
+    // for, with which columnKeysFor laid the columns out; a re-read row lays its new columns
+    // out with them.
+    void setReport(const QList<export_::reports::ReportsDO> &rows, const QStringList &columnKeys,
+                   const QStringList &asked = {});
     const QList<export_::reports::ReportsDO> &rows() const { return m_rows; }
     const export_::reports::ReportsDO &row(int r) const { return m_rows.at(r); }
     QStringList columnKeys() const { return m_keys; }
@@ -67,6 +70,8 @@ public:
     int rowOfDn(const QString &dn) const;
     // Puts a re-read row in the place of the line of its DN (or of lineDn, the line's DN
     // before a rename or move); the line keeps its number. False when no line has that DN.
+    // A row that carries values no column shows (a further member of a group) gets their
+    // columns, each where the first run would have put it; no column goes.
     bool replaceRow(export_::reports::ReportsDO row, const QString &lineDn = {});
     void removeRowAt(int r);
 
@@ -79,8 +84,16 @@ private:
     EditorLookup m_editors;
     QString m_connectionName;
     QList<export_::reports::ReportsDO> m_rows;
+    // The colour of a column's cells by its key (see columnColour).
+    QColor colourOf(const QString &key) const;
+    // Adds the columns that columnKeysFor gives the rows now and the table lacks.
+    void growColumns();
+
     QStringList m_keys;
+    QStringList m_asked;
     QList<QColor> m_colours;
+    QList<QColor> m_settingsColours;
+    QStringList m_operational;
 };
 
 } // namespace ombrel::browser::ui

@@ -23,6 +23,7 @@
 #include "progressmonitor/ui/ReadWithProgress.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/BrowserTabFrame.h"
+#include "shell/ui/FrontView.h"
 #include "shell/ui/CommandRegistry.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -684,12 +685,12 @@ void onTree(shell::ui::OmbrelMainAppWindow &window,
             const std::function<void(OmbrelBrowserView &, QTreeView *)> &command)
 {
     OmbrelBrowserView *view = treeViewInFront(window);
-    QTreeView *tree = view ? view->entryTreeInFront() : nullptr;
-    if (!tree)
+    if (!view)
         return;
-    if (const AttributeTableView *table = view->attributeTableInFront(); table && table->hasFocus())
+    const shell::ui::FrontView front = view->frontView();
+    if (front.kind != shell::ui::FrontView::Kind::EntryTree || !front.tree)
         return;
-    command(*view, tree);
+    command(*view, front.tree);
 }
 
 } // namespace

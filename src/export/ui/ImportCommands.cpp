@@ -4,6 +4,7 @@
 #include "browser/ui/OmbrelBrowserView.h"
 #include "browser/ui/TabFeatures.h"
 #include "export/LdifCopyProgress.h"
+#include "export/ui/ImportDialogBase.h"
 #include "export/ui/LdifToLdapDialog.h"
 #include "export/ui/SQLToLdapDialog.h"
 #include "ldap/LDAPConnection.h"
@@ -34,10 +35,10 @@ QWidget *openFor(shell::ui::OmbrelMainAppWindow &window, const std::shared_ptr<b
         // Every open view of the connection follows what the import changed, as after any
         // other write.
         const std::weak_ptr<browser::OmbrelBrowser> written = browser;
-        dialog->setLevelReloader([written](const QStringList &levels, const QStringList &deleted,
-                                           const QStringList &modified) {
+        dialog->setLevelReloader([written](const ImportDialogBase::Written &w) {
             if (const auto b = written.lock())
-                b->announceWrites({.deleted = deleted, .changedLevels = levels, .modified = modified});
+                b->announceWrites(
+                    {.deleted = w.deleted, .moved = w.moved, .changedLevels = w.levels, .modified = w.modified});
         });
     }
     dialog->show();

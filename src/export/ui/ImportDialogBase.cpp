@@ -313,11 +313,12 @@ void ImportDialogBase::startUpdateButton()
 void ImportDialogBase::workerEnded()
 {
     m_running = false;
-    const QStringList levels = std::exchange(m_changedLevels, {});
-    const QStringList deleted = std::exchange(m_deleted, {});
-    const QStringList modified = std::exchange(m_modified, {});
-    if (m_reloadLevels && !(levels.isEmpty() && deleted.isEmpty() && modified.isEmpty()))
-        m_reloadLevels(levels, deleted, modified);
+    const Written written{std::exchange(m_changedLevels, {}), std::exchange(m_deleted, {}), std::exchange(m_moved, {}),
+                          std::exchange(m_modified, {})};
+    if (m_reloadLevels
+        && !(written.levels.isEmpty() && written.deleted.isEmpty() && written.moved.isEmpty()
+             && written.modified.isEmpty()))
+        m_reloadLevels(written);
     Q_EMIT runEnded();
     // A dialog closed during a run stays until its worker has handed over the last records,
     // so that their lines reach the log.

@@ -2,11 +2,13 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QList>
 #include <QStringList>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace ombrel::progressmonitor {
 class JobMonitor;
@@ -67,11 +69,18 @@ public:
     int unansweredCount() const { return m_unansweredCount; }
 
     void setMessage(const QString &text, MessageType type);
-    // Tells the connection's open views what a run wrote; called when a run ends with the
-    // levels under which its records added, deleted or renamed entries (parent DNs, in
-    // order), the entries it deleted or renamed away, and the entries it modified.
-    using LevelReloader =
-        std::function<void(const QStringList &levels, const QStringList &deleted, const QStringList &modified)>;
+    // What a run wrote, for the connection's open views: the levels under which its records
+    // added, deleted or renamed entries (parent DNs, in order), the entries it deleted, those
+    // it renamed or moved (old DN, new DN) and those it modified.
+    struct Written
+    {
+        QStringList levels;
+        QStringList deleted;
+        QList<std::pair<QString, QString>> moved;
+        QStringList modified;
+    };
+    // Tells the connection's open views what a run wrote; called when a run ends.
+    using LevelReloader = std::function<void(const Written &written)>;
     void setLevelReloader(LevelReloader reloader) { m_reloadLevels = std::move(reloader); }
 
     // Where Browse opens: the remembered file-dialog folder with the combo's file name.
@@ -114,8 +123,9 @@ protected:
     QString countsText() const;
     // Remembers the tree level under the entry (its parent) for the reading after the run.
     void noteChangedLevel(const QString &parentDn);
-    // Remembers an entry the run deleted (or renamed away) or modified, for the same telling.
+    // Remembers an entry the run deleted, renamed or moved, or modified, for the same telling.
     void noteDeleted(const QString &dn) { m_deleted.append(dn); }
+    void noteMoved(const QString &from, const QString &to) { m_moved.append({from, to}); }
     void noteModified(const QString &dn) { m_modified.append(dn); }
     void workerEnded();
     void showSkipButtons();
@@ -137,6 +147,7 @@ protected:
     LevelReloader m_reloadLevels;
     QStringList m_changedLevels;
     QStringList m_deleted;
+    QList<std::pair<QString, QString>> m_moved;
     QStringList m_modified;
     MessageType m_messageType = MessageType::Information;
     QString m_fileName;

@@ -105,6 +105,8 @@ void LdifToLdapDialog::noteWritten(const Status &status)
         noteChangedLevel(level);
     for (const QString &dn : status.deleted)
         noteDeleted(dn);
+    for (const auto &[from, to] : status.moved)
+        noteMoved(from, to);
     for (const QString &dn : status.modified)
         noteModified(dn);
 }

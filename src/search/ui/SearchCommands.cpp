@@ -18,6 +18,7 @@
 
 #include <QMessageBox>
 #include "browser/ui/OmbrelBrowserView.h"
+#include "shell/ui/FrontView.h"
 #include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/CommandRegistry.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
@@ -38,9 +39,8 @@ void openAdvancedSearch(SearchDialog::Tab tab)
 // The DN of the entry the connection's tab shows (its tree's current entry); "" for none.
 QString shownEntryDn(OmbrelMainAppWindow &window, const std::shared_ptr<browser::OmbrelBrowser> &browser)
 {
-    shell::ui::BrowserTabFrame *frame = window.frameOf(browser);
-    browser::ui::OmbrelBrowserView *view = frame ? frame->browserView() : nullptr;
-    return view ? view->tableEntryDn() : QString();
+    // The entry the tab in front shows: the Table View's or a result tab's.
+    return window.frameOf(browser) ? shell::ui::frontViewOf(browser).shownEntryDn : QString();
 }
 
 int maxResults()

@@ -342,6 +342,15 @@ QString SearchResultTab::countText(int count, bool sizeLimitExceeded)
     return text;
 }
 
+void SearchResultTab::keepStatement(const QString &sqlForExport)
+{
+    const QModelIndex root = rootItem();
+    if (!root.isValid())
+        return;
+    m_model->setItemData(root, QStringLiteral("sqlFlag"), QStringLiteral("TRUE"));
+    m_model->setItemData(root, QStringLiteral("sql"), sqlForExport);
+}
+
 QModelIndex SearchResultTab::rootItem() const
 {
     return m_model->index(0, 0);

@@ -79,6 +79,10 @@ public:
     ~SearchResultTab() override;
 
     QString title() const { return m_title; }
+    // The SELECT the tab shows the result of, as its SQL export takes it (the statement and
+    // its scope word): kept on the "Search Results" item, where the tree's and the main
+    // window's Export find it.
+    void keepStatement(const QString &sqlForExport);
     // The tab that was in front of the folder when this one opened: it comes back to the
     // front when this tab's search fails with nothing read and the tab goes.
     void setFrontBefore(QWidget *front) { m_frontBefore = front; }

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QMenu;
+class QTreeView;
 
 namespace ombrel::browser {
 class OmbrelBrowser;
@@ -41,10 +42,20 @@ struct FrontView
     std::function<void(QMenu *)> fillEditMenu;
     // The text of the SQL editor, when the SQL tab is in front.
     QString sqlText;
-    // The table shown (attribute table, search or report results), for printing.
+    // The table shown, for printing: the Table View's attribute table, a search or SQL
+    // result tab's attribute table (the chosen entry's values), a report tab's rows.
     QPointer<QAbstractItemModel> table;
-    // The statement the selected tab keeps for an SQL export ("sqlForExport"), if any.
+    // The statement the selected tab keeps for an SQL export ("sqlForExport"): a report
+    // tab's, an SQL result tab's (with its scope word); absent for any other tab.
     std::optional<QString> sqlForExport;
+    // The entry tree the entry commands act on: the Table View's or a result tab's tree.
+    QPointer<QTreeView> tree;
+    // The DN of the entry the tab in front shows (its tree's current entry); empty when it
+    // shows none. The searches and exports of the main window start from it.
+    QString shownEntryDn;
+    // What "Refresh" does for the tab in front: the tree's selected entries read again, a
+    // report tab's run again (as its own Refresh button); empty where it means nothing.
+    std::function<void()> refresh;
     // The entry type of the first selected entry in the Table View ("user", "group" ...);
     // empty without a selection. Only for the "    Table View   " tab.
     QString selectedItemType;

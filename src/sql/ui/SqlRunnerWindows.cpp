@@ -98,6 +98,8 @@ SqlStatementRunner::Ports windowPorts(QWidget *parent, std::shared_ptr<browser::
         };
         if (!tab)
             return;
+        // The result exports its statement again, as a report tab does its own.
+        tab->keepStatement(select.statement + QLatin1Char('\n') + select.scopeWord);
         if (tab->isFinished())
             record(tab->outcome());
         else

@@ -10,6 +10,7 @@
 #include "shell/ui/BrowserTabFrame.h"
 #include "shell/ui/CommandRegistry.h"
 #include "shell/ui/CommandUnavailable.h"
+#include "shell/ui/FrontView.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "sql/ui/SQLExportWizard.h"
 
@@ -58,14 +59,13 @@ ExportWizard *runMainWindowExport(shell::ui::OmbrelMainAppWindow &window, Export
     const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
     if (!browser)
         return nullptr;
-    shell::ui::BrowserTabFrame *frame = window.frameOf(browser);
-    browser::ui::OmbrelBrowserView *view = frame ? frame->browserView() : nullptr;
     ExportWizardPage1::Setup setup;
     setup.kind = kind;
     setup.parentShell = &window;
     setup.browser = browser;
     setup.showCurrentDN = false;
-    setup.currentDn = view ? view->tableEntryDn() : QString();
+    // The entry the tab in front shows (the Table View's or a result tab's).
+    setup.currentDn = window.frameOf(browser) ? shell::ui::frontViewOf(browser).shownEntryDn : QString();
     return openExportWizard(setup, member.mainWindowTitle, &window);
 }
 
