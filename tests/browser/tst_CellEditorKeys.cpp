@@ -371,6 +371,12 @@ private Q_SLOTS:
         QTest::newRow("DN, Enter") << "manager" << "" << "Enter" << none;
         QTest::newRow("DN, Tab") << "manager" << "" << "Tab" << none;
         QTest::newRow("DN, click") << "manager" << "" << "click" << none;
+        // A DN typed into its cell is kept as the text editor keeps its text; Escape drops it.
+        const QStringList typedManager{"+" + line("manager: ") + kManager,
+                                       "-" + line("manager: cn=Smith\\, John,ou=People,dc=example,dc=com")};
+        for (const char *how : {"Return", "Tab", "click"})
+            QTest::addRow("DN typed, %s", how) << "manager" << kManager << how << typedManager;
+        QTest::newRow("DN typed, Escape") << "manager" << kManager << "Escape" << none;
         // The "..." dialog's OK writes what it gives; its Cancel nothing.
         QTest::newRow("DN, ... OK") << "manager" << "" << "dots OK"
                                     << QStringList{"+" + line("manager: ") + kManager,
@@ -527,6 +533,9 @@ private Q_SLOTS:
         QTest::newRow("DN, Tab") << "manager" << "" << "Tab" << "";
         QTest::newRow("DN, ... OK") << "manager" << "" << "dots OK" << kManager;
         QTest::newRow("DN, ... Cancel") << "manager" << "" << "dots Cancel" << "";
+        QTest::newRow("DN typed, Return") << "manager" << kManager << "Return" << kManager;
+        QTest::newRow("DN typed, Tab") << "manager" << kManager << "Tab" << kManager;
+        QTest::newRow("DN typed, ... Cancel") << "manager" << kManager << "dots Cancel" << kManager;
         QTest::newRow("text, Return") << "description" << "typed" << "Return" << "typed";
         QTest::newRow("text, Escape") << "description" << "typed" << "Escape" << "";
         QTest::newRow("text, Tab") << "description" << "typed" << "Tab" << "typed";

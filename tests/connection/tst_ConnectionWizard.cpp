@@ -115,9 +115,15 @@ private Q_SLOTS:
         page->getPort()->setEditText("");
         QCOMPARE(page->message(), "Port must be specified");
         page->getPort()->setEditText("389");
-        page->getProtocol()->setEditText("");
-        QCOMPARE(page->message(), "Protocol must be specified.");
-        QVERIFY(!page->isComplete());
+        // The protocol is one of the two versions, never typed text.
+        QComboBox *protocol = page->getProtocol();
+        QVERIFY(!protocol->isEditable());
+        QStringList versions;
+        for (int i = 0; i < protocol->count(); ++i)
+            versions << protocol->itemText(i);
+        QCOMPARE(versions, QStringList({"LDAP v3", "LDAP v2"}));
+        QCOMPARE(protocol->currentText(), "LDAP v3");
+        QVERIFY(page->isComplete());
     }
 
     // A port other than "389" without TLS shows the tip once per wizard, when the port field
@@ -591,10 +597,15 @@ private Q_SLOTS:
         wizard.page3()->getBindReferralButton()->click();
         wizard.page3()->getAnoymousRefrralButton()->click();
         wizard.page3()->getConnectNowCheck()->setChecked(false);
+        // Text typed at the protocol box is no protocol: the version shown is stored.
+        QComboBox *protocol = wizard.page1()->getProtocol();
+        protocol->setFocus();
+        QTest::keyClicks(protocol, "dc=example");
         wizard.accept();
         QVERIFY(!wizard.performFinish);
         QVERIFY(!wizard.isVisible());
         const auto stored = ReadWriteFileSingleton::getConnectionDOOrNull("Wizard Later");
+        QCOMPARE(stored->getProtocol(), "LDAP v3");
         QVERIFY(stored->isAnonymousReferrals());
         QVERIFY(!stored->isAuthReferrals());
         // Not saved: kept in memory for connecting, never stored.
