@@ -204,10 +204,20 @@ class tst_CellEditorKeys : public QObject, public test::AttributeTableDriver
             (void)QTest::qWaitFor([&] { return (editor = openEditorOf(table)) != nullptr; }, 1500);
         } while (!editor && !deadline.hasExpired());
         QVERIFY2(editor, "no editor opened on the cell");
-        QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget()
-                                     && (QApplication::focusWidget() == editor
-                                         || editor->isAncestorOf(QApplication::focusWidget())),
-                                 backstopMs);
+        // The window's own re-read after a write shows its progress window, modal over the
+        // table, once the read takes a moment (on a busy machine, while the editor opens), and a
+        // write's progress window comes to the front: the editor has the focus back when the
+        // table's window is active again. A window manager activates it when a modal window
+        // goes; the offscreen platform leaves no window active, so the test brings the table's
+        // window to the front, as a user's click would.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                if (QApplication::activeWindow() != table->window() && !QApplication::activeModalWidget())
+                    table->window()->activateWindow();
+                const QWidget *focus = QApplication::focusWidget();
+                return focus && (focus == editor || editor->isAncestorOf(focus));
+            }(),
+            backstopMs);
         if (typed == QLatin1String("<Down>")) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         } else if (!typed.isEmpty()) {
