@@ -592,6 +592,7 @@ private Q_SLOTS:
         QTest::newRow("DN, Return") << "secretary" << "" << "Return" << "";
         QTest::newRow("DN, Escape") << "secretary" << "" << "Escape" << "";
         QTest::newRow("DN, ... OK") << "secretary" << "" << "dots OK" << kManager;
+        QTest::newRow("DN typed, Return") << "secretary" << kManager << "Return" << kManager;
         QTest::newRow("text, Enter") << "title" << "Keeper" << "Enter" << "Keeper";
         QTest::newRow("text, Escape") << "title" << "Keeper" << "Escape" << "";
     }
@@ -648,6 +649,9 @@ private Q_SLOTS:
         QTest::newRow("DN, ... OK") << "manager" << "" << "dots OK"
                                     << QStringList{"+" + line("manager: ") + kManager,
                                                    "-" + line("manager: cn=Smith\\, John,ou=People,dc=example,dc=com")};
+        QTest::newRow("DN typed, Tab") << "manager" << kManager << "Tab"
+                                       << QStringList{"+" + line("manager: ") + kManager,
+                                                      "-" + line("manager: cn=Smith\\, John,ou=People,dc=example,dc=com")};
         QTest::newRow("Boolean, Return") << "ombrelFlag" << "<Down>" << "Return"
                                          << QStringList{"+" + line("ombrelFlag: FALSE"), "-" + line("ombrelFlag: TRUE")};
         QTest::newRow("text, Return") << "description" << "after" << "Return"
