@@ -1237,7 +1237,7 @@ QString OmbrelBrowser::getAttributeType(const QString &attributeName) const
     const QString name = connectionName();
     const SchemaPtr schema = getSchemaSingleton();
     const auto typeOf = [&](const QString &attribute) {
-        const auto syntax = schema ? schema->getAttributeValue(attribute, QStringLiteral("SYNTAX")) : std::nullopt;
+        const auto syntax = schema ? schema->getAttributeSyntax(attribute) : std::nullopt;
         return singletons::ReadWriteFileSingleton::getAttributeDescription(syntax.value_or(QString()), attribute,
                                                                            name);
     };

@@ -3,9 +3,34 @@
 #include "ldap/CancelScope.h"
 #include "ldap/LDAPConnection.h"
 #include "singletons/ReadWriteFileSingleton.h"
+#include "util/CommonUtil.h"
 #include "util/PasswordValueMasker.h"
 
+#include <QStringDecoder>
+
+#include <algorithm>
+
 namespace ombrel::progressmonitor {
+
+namespace {
+
+// A value's text in a log line: text values as they are; bytes that are no text (an image, a
+// certificate, bytes that are not UTF-8 or that hold control characters) as the table shows
+// them, "{Binary Data}", so that the log file stays a text file.
+QString logValueText(const QByteArray &value)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(value);
+    if (utf8.hasError())
+        return util::CommonUtil::binaryData;
+    const bool control = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.category() == QChar::Other_Control && c != QLatin1Char('\t') && c != QLatin1Char('\n')
+               && c != QLatin1Char('\r');
+    });
+    return control ? util::CommonUtil::binaryData : text;
+}
+
+} // namespace
 
 EntryOperationJob::Texts LdapModificationProgress::modifyTexts()
 {
@@ -41,7 +66,7 @@ QString LdapModificationProgress::attributeText(const ldap::LDAPAttribute &attri
                                                                                              Qt::CaseInsensitive);
         QStringList shown;
         for (const QByteArray &v : values)
-            shown.append(secret ? util::PasswordValueMasker::mask : QString::fromUtf8(v));
+            shown.append(secret ? util::PasswordValueMasker::mask : logValueText(v));
         text += (values.size() == 1 ? QStringLiteral(", value '") : QStringLiteral(", values '"))
                 + shown.join(QStringLiteral("', '")) + QLatin1Char('\'');
     }

@@ -337,6 +337,18 @@ std::optional<QString> SchemaSingleton::getAttributeValue(const QString &attribu
     return std::nullopt;
 }
 
+std::optional<QString> SchemaSingleton::getAttributeSyntax(const QString &attributeName) const
+{
+    std::optional<QString> syntax = getAttributeValue(attributeName, QStringLiteral("SYNTAX"));
+    if (syntax) {
+        // A bound on the value's length ("{32}") is no part of the syntax's name.
+        const qsizetype brace = syntax->indexOf(QLatin1Char('{'));
+        if (brace >= 0)
+            syntax = syntax->left(brace).trimmed();
+    }
+    return syntax;
+}
+
 QStringList SchemaSingleton::getAttributeValueArray(const QString &attributeName, const QString &property) const
 {
     QMutexLocker lock(&m_schemaLock);

@@ -93,6 +93,10 @@ public:
     // The value of the attribute's first row with the property (letter case ignored).
     std::optional<QString> getAttributeValue(const QString &attributeName, const QString &property) const;
     QStringList getAttributeValueArray(const QString &attributeName, const QString &property) const;
+    // The attribute's syntax OID as the editor and type maps know it: its "SYNTAX" row without
+    // a length bound ("1.3.6.1.4.1.1466.115.121.1.50{32}" is "...1.50"); none when the schema
+    // does not know the attribute.
+    std::optional<QString> getAttributeSyntax(const QString &attributeName) const;
     browser::properties::AttributePropertiesDO getAttributeProperties(const QString &attributeName) const;
 
     QStringList getObjectClassAttributes(const QString &objectClassName, const QString &property) const;

@@ -12,7 +12,7 @@ namespace ombrel::singletons {
 
 QString ValueEditorLookup::getValueEditors(const QString &attributeName, SchemaSingleton *schema)
 {
-    const auto syntax = schema ? schema->getAttributeValue(attributeName, QStringLiteral("SYNTAX")) : std::nullopt;
+    const auto syntax = schema ? schema->getAttributeSyntax(attributeName) : std::nullopt;
     const preferences::Preferences &p = ReadWriteFileSingleton::preferences();
     QMutexLocker lock(&ReadWriteFileSingleton::editorMapsMutex());
     const auto editorOf = [&](const QString &attributeKey) -> QString {

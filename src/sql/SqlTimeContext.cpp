@@ -84,7 +84,7 @@ SqlTimeContext SqlTimeContext::programDefault()
         const auto schema = sqlTimeSchemaOf(connectionName);
         if (!schema)
             return std::nullopt;
-        return schema->getAttributeValue(attribute, QStringLiteral("SYNTAX"));
+        return schema->getAttributeSyntax(attribute);
     };
     c.schemaEditor = [](const QString &attribute, const QString &connectionName) -> std::optional<QString> {
         const auto schema = sqlTimeSchemaOf(connectionName);
@@ -116,7 +116,7 @@ SqlTimeContext SqlTimeContext::unattendedRun(std::function<QString()> taskConnec
         const auto schema = runSchema();
         if (!schema)
             return std::nullopt;
-        return schema->getAttributeValue(attribute, QStringLiteral("SYNTAX"));
+        return schema->getAttributeSyntax(attribute);
     };
     c.schemaEditor = [runSchema](const QString &attribute, const QString &) -> std::optional<QString> {
         const auto schema = runSchema();

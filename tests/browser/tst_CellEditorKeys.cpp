@@ -204,10 +204,20 @@ class tst_CellEditorKeys : public QObject, public test::AttributeTableDriver
             (void)QTest::qWaitFor([&] { return (editor = openEditorOf(table)) != nullptr; }, 1500);
         } while (!editor && !deadline.hasExpired());
         QVERIFY2(editor, "no editor opened on the cell");
-        QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget()
-                                     && (QApplication::focusWidget() == editor
-                                         || editor->isAncestorOf(QApplication::focusWidget())),
-                                 backstopMs);
+        // The window's own re-read after a write shows its progress window, modal over the
+        // table, once the read takes a moment (on a busy machine, while the editor opens), and a
+        // write's progress window comes to the front: the editor has the focus back when the
+        // table's window is active again. A window manager activates it when a modal window
+        // goes; the offscreen platform leaves no window active, so the test brings the table's
+        // window to the front, as a user's click would.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                if (QApplication::activeWindow() != table->window() && !QApplication::activeModalWidget())
+                    table->window()->activateWindow();
+                const QWidget *focus = QApplication::focusWidget();
+                return focus && (focus == editor || editor->isAncestorOf(focus));
+            }(),
+            backstopMs);
         if (typed == QLatin1String("<Down>")) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         } else if (!typed.isEmpty()) {
@@ -371,6 +381,12 @@ private Q_SLOTS:
         QTest::newRow("DN, Enter") << "manager" << "" << "Enter" << none;
         QTest::newRow("DN, Tab") << "manager" << "" << "Tab" << none;
         QTest::newRow("DN, click") << "manager" << "" << "click" << none;
+        // A DN typed into its cell is kept as the text editor keeps its text; Escape drops it.
+        const QStringList typedManager{"+" + line("manager: ") + kManager,
+                                       "-" + line("manager: cn=Smith\\, John,ou=People,dc=example,dc=com")};
+        for (const char *how : {"Return", "Tab", "click"})
+            QTest::addRow("DN typed, %s", how) << "manager" << kManager << how << typedManager;
+        QTest::newRow("DN typed, Escape") << "manager" << kManager << "Escape" << none;
         // The "..." dialog's OK writes what it gives; its Cancel nothing.
         QTest::newRow("DN, ... OK") << "manager" << "" << "dots OK"
                                     << QStringList{"+" + line("manager: ") + kManager,
@@ -527,6 +543,9 @@ private Q_SLOTS:
         QTest::newRow("DN, Tab") << "manager" << "" << "Tab" << "";
         QTest::newRow("DN, ... OK") << "manager" << "" << "dots OK" << kManager;
         QTest::newRow("DN, ... Cancel") << "manager" << "" << "dots Cancel" << "";
+        QTest::newRow("DN typed, Return") << "manager" << kManager << "Return" << kManager;
+        QTest::newRow("DN typed, Tab") << "manager" << kManager << "Tab" << kManager;
+        QTest::newRow("DN typed, ... Cancel") << "manager" << kManager << "dots Cancel" << kManager;
         QTest::newRow("text, Return") << "description" << "typed" << "Return" << "typed";
         QTest::newRow("text, Escape") << "description" << "typed" << "Escape" << "";
         QTest::newRow("text, Tab") << "description" << "typed" << "Tab" << "typed";
@@ -573,6 +592,7 @@ private Q_SLOTS:
         QTest::newRow("DN, Return") << "secretary" << "" << "Return" << "";
         QTest::newRow("DN, Escape") << "secretary" << "" << "Escape" << "";
         QTest::newRow("DN, ... OK") << "secretary" << "" << "dots OK" << kManager;
+        QTest::newRow("DN typed, Return") << "secretary" << kManager << "Return" << kManager;
         QTest::newRow("text, Enter") << "title" << "Keeper" << "Enter" << "Keeper";
         QTest::newRow("text, Escape") << "title" << "Keeper" << "Escape" << "";
     }
@@ -629,6 +649,9 @@ private Q_SLOTS:
         QTest::newRow("DN, ... OK") << "manager" << "" << "dots OK"
                                     << QStringList{"+" + line("manager: ") + kManager,
                                                    "-" + line("manager: cn=Smith\\, John,ou=People,dc=example,dc=com")};
+        QTest::newRow("DN typed, Tab") << "manager" << kManager << "Tab"
+                                       << QStringList{"+" + line("manager: ") + kManager,
+                                                      "-" + line("manager: cn=Smith\\, John,ou=People,dc=example,dc=com")};
         QTest::newRow("Boolean, Return") << "ombrelFlag" << "<Down>" << "Return"
                                          << QStringList{"+" + line("ombrelFlag: FALSE"), "-" + line("ombrelFlag: TRUE")};
         QTest::newRow("text, Return") << "description" << "after" << "Return"

@@ -9,6 +9,7 @@
 #include "SilentListener.h"
 #include "SlapdFixture.h"
 #include "StoppedProcess.h"
+#include "TestProcess.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -20,6 +21,8 @@
 #include "search/ui/ConnectionSearchBase.h"
 #include "ldap/LDAPConnection.h"
 #include "messagebox/CertificateTrust.h"
+#include "messagebox/ui/DialogInteraction.h"
+#include "messagebox/ui/ErrorDialog.h"
 #include "messagebox/ui/SSLPortChangeDialog.h"
 #include "preferences/Preferences.h"
 #include "shell/OmbrelMainApp.h"
@@ -32,6 +35,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -115,9 +119,15 @@ private Q_SLOTS:
         page->getPort()->setEditText("");
         QCOMPARE(page->message(), "Port must be specified");
         page->getPort()->setEditText("389");
-        page->getProtocol()->setEditText("");
-        QCOMPARE(page->message(), "Protocol must be specified.");
-        QVERIFY(!page->isComplete());
+        // The protocol is one of the two versions, never typed text.
+        QComboBox *protocol = page->getProtocol();
+        QVERIFY(!protocol->isEditable());
+        QStringList versions;
+        for (int i = 0; i < protocol->count(); ++i)
+            versions << protocol->itemText(i);
+        QCOMPARE(versions, QStringList({"LDAP v3", "LDAP v2"}));
+        QCOMPARE(protocol->currentText(), "LDAP v3");
+        QVERIFY(page->isComplete());
     }
 
     // A port other than "389" without TLS shows the tip once per wizard, when the port field
@@ -544,6 +554,48 @@ private Q_SLOTS:
         interaction->setDefaultCertificateAnswer(CertificateTrust::TrustAnswer::Closed);
     }
 
+    // Finish on a server that cannot be reached: the wizard closes, no tab opens, and the
+    // "Connection Error" box says why; it stays open after the wizard has gone until the user
+    // closes it.
+    void testFinishOnAnUnreachableServerSaysSo()
+    {
+        messagebox::ui::DialogInteraction::install();
+        const auto scripted = qScopeGuard([this] { messagebox::installInteraction(interaction); });
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        window.show();
+        const int tabs = window.tabFolder()->count();
+        QPointer<LdapConnectionWizard> wizard = new LdapConnectionWizard(&window);
+        wizard->setAttribute(Qt::WA_DeleteOnClose);
+        wizard->show();
+        QVERIFY(QTest::qWaitForWindowExposed(wizard));
+        setServer(*wizard, QString::number(test::freeLoopbackPort()));
+        wizard->page1()->getConnectionName()->setText("Wizard Unreachable");
+        // The box runs its own loop: what the user sees while it is open is checked from there.
+        QString title;
+        bool wizardGone = false;
+        bool boxStayed = false;
+        test::whenShown<messagebox::ui::ErrorDialog>(
+            [&](messagebox::ui::ErrorDialog *shown) {
+                QPointer<messagebox::ui::ErrorDialog> box(shown);
+                title = box->windowTitle();
+                wizardGone = QTest::qWaitFor([&] { return wizard.isNull() || !wizard->isVisible(); }, 30000);
+                // Read a while after the wizard has gone: the box is still there.
+                QTest::qWait(2000);
+                boxStayed = box && box->isVisible();
+                if (box)
+                    QTest::mouseClick(test::pushButtonWithText(box, QStringLiteral("OK")), Qt::LeftButton);
+            },
+            30000);
+        QTest::mouseClick(wizard->button(QWizard::FinishButton), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!title.isEmpty() || !wizard, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::shownWindow<messagebox::ui::ErrorDialog>(), 30000);
+        QCOMPARE(title, "Connection Error");
+        QVERIFY(wizardGone);
+        QVERIFY(boxStayed);
+        QCOMPARE(window.tabFolder()->count(), tabs);
+        QVERIFY(!shell::OmbrelMainApp::findBrowser("Wizard Unreachable"));
+    }
+
     // Return in a field of the last page stores nothing; Finish pressed with the mouse stores
     // the definition. Return on the first page still goes on to the next one.
     void testReturnOnTheLastPageStoresNothing()
@@ -591,10 +643,15 @@ private Q_SLOTS:
         wizard.page3()->getBindReferralButton()->click();
         wizard.page3()->getAnoymousRefrralButton()->click();
         wizard.page3()->getConnectNowCheck()->setChecked(false);
+        // Text typed at the protocol box is no protocol: the version shown is stored.
+        QComboBox *protocol = wizard.page1()->getProtocol();
+        protocol->setFocus();
+        QTest::keyClicks(protocol, "dc=example");
         wizard.accept();
         QVERIFY(!wizard.performFinish);
         QVERIFY(!wizard.isVisible());
         const auto stored = ReadWriteFileSingleton::getConnectionDOOrNull("Wizard Later");
+        QCOMPARE(stored->getProtocol(), "LDAP v3");
         QVERIFY(stored->isAnonymousReferrals());
         QVERIFY(!stored->isAuthReferrals());
         // Not saved: kept in memory for connecting, never stored.

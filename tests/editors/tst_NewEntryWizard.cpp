@@ -398,6 +398,22 @@ private Q_SLOTS:
         QCOMPARE(empty->messageLabel()->text(), QStringLiteral("Please provide value for parent"));
     }
 
+    // Return in the RDN box, typed at the first go, goes on as Next does: one Return reaches
+    // the attribute page.
+    void returnInTheRdnBoxGoesOn()
+    {
+        NewEntry *w = open(NewEntryRules::user_screen, kPeople);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->page(), NewEntry::Page::DistinguishedName);
+        QLineEdit *rdn = w->rdnValueText(0);
+        rdn->setFocus();
+        QTest::keyClicks(rdn, QStringLiteral("returned"));
+        QVERIFY(w->nextButton()->isEnabled());
+        QTest::keyClick(rdn, Qt::Key_Return);
+        QVERIFY2(QTest::qWaitFor([&] { return !w->busy() && w->page() == NewEntry::Page::Attributes; }, 10000),
+                 qPrintable(w->messageLabel()->text()));
+    }
+
     // An address-book entry below ou=People in a connection tab: "uid" and no value proposed;
     // after Finish the new leaf shows in the open level without an expander and the status
     // bar counts the level with it.

@@ -17,12 +17,14 @@
 #include "search/ui/QueryParameterDialogs.h"
 #include "search/ui/SearchCommands.h"
 #include "search/ui/SearchResultTab.h"
+#include "valueeditor/ui/CDateTimeDialog.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "singletons/connectionpreferences/ConnectionPreferences2.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -99,6 +101,46 @@ private Q_SLOTS:
         FromToQueryDialog ad(nullptr, true, true, "select cn from x where a>=ADTimeStampFrom$ and a<=ADTimeStampTo$",
                              "ADTimeStampTo$", "ADTimeStampFrom$");
         QVERIFY(ad.queryPreviewText()->toPlainText().startsWith("select cn from x where a>=133497882000000000 and"));
+    }
+
+    // The "..." date picker of each time field: its OK puts the chosen date into the field and
+    // the statement, its Cancel leaves both as they were.
+    void datePickerAnswer_data()
+    {
+        QTest::addColumn<bool>("from");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("preview");
+        const QString chosenFrom = "whenCreated>='20230601080000Z' and whenCreated<='20240201000000Z'";
+        const QString chosenTo = "whenCreated>='20240115103000Z' and whenCreated<='20230601080000Z'";
+        const QString unchanged = "whenCreated>='20240115103000Z' and whenCreated<='20240201000000Z'";
+        QTest::newRow("From, OK") << true << "OK" << chosenFrom;
+        QTest::newRow("From, Cancel") << true << "Cancel" << unchanged;
+        QTest::newRow("To, OK") << false << "OK" << chosenTo;
+        QTest::newRow("To, Cancel") << false << "Cancel" << unchanged;
+    }
+    void datePickerAnswer()
+    {
+        QFETCH(bool, from);
+        QFETCH(QString, button);
+        QFETCH(QString, preview);
+        QueryParameters::fromDate() = QDateTime(QDate(2024, 1, 15), QTime(10, 30), Qt::UTC);
+        QueryParameters::toDate() = QDateTime(QDate(2024, 2, 1), QTime(0, 0), Qt::UTC);
+        const QString s = "select cn from ou=People where whenCreated>='GeneralizedTimeStampFrom$' and "
+                          "whenCreated<='GeneralizedTimeStampTo$'";
+        FromToQueryDialog d(nullptr, false, false, s, "GeneralizedTimeStampTo$", "GeneralizedTimeStampFrom$");
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        bool picked = false;
+        test::whenShown<valueeditor::ui::CDateTimeDialog>([&](valueeditor::ui::CDateTimeDialog *picker) {
+            picker->picker()->setDateTime(QDateTime(QDate(2023, 6, 1), QTime(8, 0), Qt::UTC).toLocalTime());
+            picked = true;
+            QTest::mouseClick(test::pushButtonWithText(picker, button), Qt::LeftButton);
+        });
+        QTest::mouseClick(from ? d.fromButton() : d.toButton(), Qt::LeftButton);
+        QVERIFY(picked);
+        QCOMPARE(d.queryPreviewText()->toPlainText(), "select cn from ou=People where " + preview);
+        d.okButton()->click();
+        QCOMPARE(d.queryPreviewString(), "select cn from ou=People where " + preview);
     }
 
     // Created > Between around today lists the unit made just now, written in UTC whatever the

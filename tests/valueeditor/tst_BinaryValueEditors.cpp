@@ -422,6 +422,16 @@ private Q_SLOTS:
         QCOMPARE(interaction->told(), QStringList({"Password Verification: Password verified sucessfully",
                                                    "Password Verification: Password verification failed"}));
         QCOMPARE(interaction->notes().last().severity, messagebox::Messages::Severity::Error);
+        // Return in the test field verifies once: the answer is told once, the dialog stays.
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *test = child<QLineEdit>(&dialog, "testPasswordText");
+        test->setFocus();
+        test->setText(QStringLiteral("secret"));
+        const qsizetype toldBefore = interaction->told().size();
+        QTest::keyClick(test, Qt::Key_Return);
+        QCOMPARE(interaction->told().mid(toldBefore), QStringList{"Password Verification: Password verified sucessfully"});
+        QVERIFY(dialog.isVisible());
         // An unknown scheme shows as "Plaintext" and cannot be verified.
         PasswordDialog unknown(nullptr, QByteArray("{PBKDF2}abc"));
         QCOMPARE(child<QLineEdit>(&unknown, "currentPasswordHashMethodText")->text(), QStringLiteral("Plaintext"));

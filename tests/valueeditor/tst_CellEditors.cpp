@@ -4,6 +4,7 @@
 // and the dialog widget factory.
 #include "DialogDriver.h"
 
+#include "browser/OmbrelAttribute.h"
 #include "valueeditor/common/ui/BaseWidgetUtils.h"
 #include "valueeditor/dialog/certificate/ui/BaseWidgetUtils.h"
 #include "valueeditor/ui/CComboBoxCellEditor.h"
@@ -14,10 +15,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -93,6 +96,64 @@ private Q_SLOTS:
         // Names of other editors (the table's text editor serves them until they exist).
         QVERIFY(!CellEditorFactory::createCellEditor(QStringLiteral("Text Editor"), &parent));
         QVERIFY(!CellEditorFactory::createCellEditor(QStringLiteral("boolean editor"), &parent));
+    }
+
+    // The edit can end while an editor's dialog is open (a re-read of the table, the window
+    // closed), from a loop inside the dialog: the editor is deleted then. Its dialog's answer
+    // belongs to nobody: nothing is applied and nothing of the editor is touched any more (an
+    // address-sanitized run fails on the first read of the gone editor).
+    void editorDeletedWhileItsDialogIsOpen_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("button");
+        for (const QString &name : CellEditorFactory::editorNames()) {
+            if (name == QLatin1String("Boolean Editor"))
+                continue;
+            // The flag dialogs confirm with Submit; the password dialog opened on a stored
+            // password has OK disabled until a new one is typed.
+            const bool submit = name.contains(QLatin1String("Account")) || name.contains(QLatin1String("Group"))
+                                || name == QLatin1String("Password Properties Editor");
+            const bool password = name.startsWith(QLatin1String("Password Editor"))
+                                  || name == QLatin1String("Password Text Editor");
+            QTest::newRow(qPrintable(name)) << name << (submit ? "Submit" : password ? "Cancel" : "OK");
+        }
+    }
+    void editorDeletedWhileItsDialogIsOpen()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, button);
+        QWidget window;
+        window.resize(400, 100);
+        QPointer<CellEditor> cell(CellEditorFactory::createCellEditor(editor, &window, false));
+        QVERIFY(cell);
+        auto *dialogCell = qobject_cast<ui::DialogCellEditor *>(cell.data());
+        QVERIFY(dialogCell);
+        ombrel::browser::OmbrelAttribute row(QStringLiteral("ombrelValue"), QStringLiteral("1"));
+        row.binaryValue = QByteArray("old");
+        cell->setValue(editor == QLatin1String("File/Hex Dialog") || editor.startsWith(QLatin1String("AD S"))
+                               || editor.startsWith(QLatin1String("AD G")) || editor.startsWith(QLatin1String("Password Ed"))
+                               || editor == QLatin1String("Password Text Editor") || editor == QLatin1String("Image Editor")
+                               || editor == QLatin1String("Certificate Editor")
+                           ? QVariant::fromValue(row)
+                           : QVariant(QStringLiteral("1")));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy applied(cell.data(), &CellEditor::applyEditorValue);
+        QString seen;
+        ombrel::test::whenShown<QDialog>([&](QDialog *dialog) {
+            seen = dialog->windowTitle();
+            delete cell.data();
+            QPushButton *press = ombrel::test::pushButtonWithText(dialog, button);
+            if (!press || !press->isEnabled())
+                press = ombrel::test::pushButtonWithText(dialog, QStringLiteral("Cancel"));
+            QVERIFY(press);
+            QTest::mouseClick(press, Qt::LeftButton);
+        });
+        QTest::mouseClick(dialogCell->button(), Qt::LeftButton);
+        QVERIFY2(!seen.isEmpty(), "no dialog opened");
+        QVERIFY(cell.isNull());
+        QCOMPARE(applied.size(), 0);
+        QVERIFY(ombrel::test::shownWindows<QDialog>().isEmpty());
     }
 
     void booleanValues_data()

@@ -35,6 +35,7 @@
 #include "valueeditor/ui/PasswordDialog.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QBuffer>
 #include <QComboBox>
 #include <QImage>
@@ -333,9 +334,9 @@ private Q_SLOTS:
                                  20000);
     }
 
-    // Return in a field of a value editor presses nothing: the dialog stays open and the
-    // directory keeps its value; the press of OK then writes what was typed.
-    void returnInAValueFieldWritesNothing_data()
+    // Return in a field of a value editor's dialog presses its OK, as Return in a text cell
+    // ends the edit: the dialog closes and the value typed is written.
+    void returnInAValueFieldPressesOk_data()
     {
         QTest::addColumn<QString>("attribute");
         QTest::addColumn<QString>("typed");
@@ -343,10 +344,11 @@ private Q_SLOTS:
         QTest::newRow("integer, number box") << "ombrelCount" << "9" << "9";
         QTest::newRow("DN, search base box") << "manager" << "uid=user02,ou=People,dc=example,dc=com"
                                              << "uid=user02,ou=People,dc=example,dc=com";
+        QTest::newRow("password, new password box") << "userPassword" << "fresh-secret" << QString();
         QTest::newRow("generalized time, date box") << "ombrelWhen" << QString() << QString();
         QTest::newRow("100 nanoseconds, hours box") << "maxPwdAge" << "2" << QString();
     }
-    void returnInAValueFieldWritesNothing()
+    void returnInAValueFieldPressesOk()
     {
         QFETCH(QString, attribute);
         QFETCH(QString, typed);
@@ -356,14 +358,19 @@ private Q_SLOTS:
         QVERIFY2(editRowOf(attribute), qPrintable(attribute));
         auto *cell = table()->viewport()->findChild<valueeditor::ui::DialogCellEditor *>();
         QVERIFY(cell);
-        bool openAfterReturn = false;
-        QString afterReturn;
+        QPointer<DialogBase> shown;
         test::whenShown<DialogBase>([&](DialogBase *dialog) {
+            shown = dialog;
             QWidget *field = nullptr;
             if (auto *integer = qobject_cast<valueeditor::ui::IntegerDialog *>(dialog))
                 field = integer->spinner()->findChild<QLineEdit *>();
             if (auto *dn = qobject_cast<valueeditor::ui::DNDialog *>(dialog))
                 field = dn->searchBase()->lineEdit();
+            if (qobject_cast<valueeditor::ui::PasswordDialog *>(dialog)) {
+                auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("tabFolder"));
+                tabs->setCurrentIndex(tabs->count() - 1);  // "New Password"
+                field = dialog->findChild<QLineEdit *>(QStringLiteral("newPasswordText"));
+            }
             if (auto *time = qobject_cast<valueeditor::ui::CDateTimeDialog *>(dialog)) {
                 field = time->picker();
                 field->setFocus();
@@ -381,13 +388,12 @@ private Q_SLOTS:
                 QTest::keyClicks(line, typed);
             }
             QTest::keyClick(field, Qt::Key_Return);
-            openAfterReturn = dialog->isVisible();
-            afterReturn = valueOf(attribute);
-            QTest::mouseClick(dialog->getButton(DialogBase::OK), Qt::LeftButton);
+            // A dialog Return left open is closed, so that the test ends on its checks.
+            if (dialog->isVisible())
+                QTest::mouseClick(dialog->getButton(DialogBase::CANCEL), Qt::LeftButton);
         });
         cell->button()->click();
-        QVERIFY(openAfterReturn);
-        QCOMPARE(afterReturn, before);
+        QVERIFY(shown.isNull() || !shown->isVisible());
         if (written.isEmpty())
             QTRY_VERIFY_WITH_TIMEOUT(valueOf(attribute) != before, 20000);
         else

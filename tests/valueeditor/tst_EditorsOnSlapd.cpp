@@ -136,6 +136,27 @@ private Q_SLOTS:
                                    << "Unix Time Editor"
                                    << "Unix Date Time Editor - Local Time Zone";
     }
+    // A syntax with a length bound in the server's schema ("...1.50{32}", "...1.4{25000}") gets
+    // the editor and the type of the syntax itself, as the same syntax without a bound does.
+    void boundedSyntaxes_data()
+    {
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("telephoneNumber {32}") << "telephoneNumber" << "Text Editor" << "Telephone Number";
+        QTest::newRow("homePhone, no bound") << "homePhone" << "Text Editor" << "Telephone Number";
+        QTest::newRow("audio {25000}") << "audio" << "File/Hex Dialog" << "Audio";
+    }
+    void boundedSyntaxes()
+    {
+        QFETCH(QString, attribute);
+        QFETCH(QString, editor);
+        QFETCH(QString, type);
+        QCOMPARE(ValueEditorLookup::getValueEditors(attribute, browser->getSchemaSingleton().get()), editor);
+        QCOMPARE(browser->getValueEditors(attribute, QString()), editor);
+        QCOMPARE(browser->getAttributeType(attribute), type);
+    }
+
     // OK without a change gives the stored value back (the Samba flags without their padding).
     void editorsOfRealValues()
     {

@@ -346,6 +346,30 @@ private Q_SLOTS:
                  QStringLiteral("Added : Attribute 'description', value 'shown' to Entry ") + kUser);
     }
 
+    // Bytes that are no text (an image, a value with control characters, bytes that are not
+    // UTF-8) reach the log as the table shows them; text, non-ASCII letters included, as it is.
+    void binaryValuesInTheLog_data()
+    {
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("JPEG") << "jpegPhoto" << QByteArray::fromHex("ffd8ffe000104a46494600010100000100010000ffd9")
+                              << "{Binary Data}";
+        QTest::newRow("NUL inside") << "audio" << QByteArray("ab\0cd", 5) << "{Binary Data}";
+        QTest::newRow("not UTF-8") << "audio" << QByteArray("caf\xe9") << "{Binary Data}";
+        QTest::newRow("UTF-8 text") << "description" << QByteArray("M\xc3\xbcller") << QString::fromUtf8("M\xc3\xbcller");
+    }
+    void binaryValuesInTheLog()
+    {
+        QFETCH(QString, attribute);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        const QList<LDAPModification> mods = AttributeModifications::forAdd(byteRow(attribute, bytes, false), true);
+        QCOMPARE(mods.size(), 1);
+        QCOMPARE(progressmonitor::LdapModificationProgress::logText(mods.at(0), kUser),
+                 "Added : Attribute '" + attribute + "', value '" + shown + "' to Entry " + kUser);
+    }
+
     void hashedPasswordWrittenThenBinds_data()
     {
         QTest::addColumn<QString>("constant");

@@ -6,6 +6,7 @@
 #include "browser/OmbrelBrowser.h"
 #include "ldap/LDAPSchema.h"
 #include "messagebox/ui/CopyCutDeleteConfirmDialog.h"
+#include "messagebox/ui/DialogAnswer.h"
 #include "progressmonitor/EntryOperationTarget.h"
 #include "shell/ui/BrowserTabFrame.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -168,7 +169,7 @@ bool AttributeTableEdits::confirmDelete(QWidget *parent, const ChosenRows &chose
         return true;
     messagebox::ui::CopyCutDeleteConfirmDialog confirm(
         parent, messagebox::ui::CopyCutDeleteConfirmDialog::deleteAttributeQuestion, subjectOf(chosen));
-    return confirm.exec() == 0;
+    return messagebox::ui::execConfirmed(confirm);
 }
 
 void AttributeTableEdits::modifyAttribute(OmbrelBrowserView &view, AttributeTableView *table,

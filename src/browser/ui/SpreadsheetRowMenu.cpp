@@ -6,6 +6,7 @@
 #include "TabFeatures.h"
 #include "browser/OmbrelBrowser.h"
 #include "messagebox/ui/CopyCutDeleteConfirmDialog.h"
+#include "messagebox/ui/DialogAnswer.h"
 #include "progressmonitor/EntryOperationTarget.h"
 #include "progressmonitor/LdapDeleteEntryProgress.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
@@ -237,7 +238,7 @@ void SpreadsheetRowMenu::deleteThisEntry()
         messagebox::ui::CopyCutDeleteConfirmDialog confirm(
             view, messagebox::ui::CopyCutDeleteConfirmDialog::deleteEntriesQuestion,
             messagebox::ui::CopyCutDeleteConfirmDialog::namedEntries({dn}));
-        if (confirm.exec() != 0)
+        if (!messagebox::ui::execConfirmed(confirm))
             return;
     }
     if (!view)

@@ -3,6 +3,7 @@
 #include "CreateKeyStore.h"
 #include "ManageCertificate.h"
 #include "PasswordChangeDialog.h"
+#include "messagebox/ui/DialogAnswer.h"
 
 #include "cert/KeyStoreException.h"
 
@@ -232,14 +233,14 @@ void CertManagerWindow::browse(QLineEdit *text)
     chooser.setNameFilters({QStringLiteral("All Files (*.*)")});
     if (!text->text().isEmpty())
         chooser.selectFile(text->text());
-    if (chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty())
+    if (messagebox::ui::execConfirmed(chooser) && !chooser.selectedFiles().isEmpty())
         text->setText(QDir::toNativeSeparators(chooser.selectedFiles().constFirst()));
 }
 
 void CertManagerWindow::setKeystorePassword(const Group &group)
 {
     PasswordChangeDialog dialog(this);
-    if (dialog.exec() != PasswordChangeDialog::OK)
+    if (!messagebox::ui::execConfirmed(dialog))
         return;
     const QString location = group.text->text();
     const auto store = manager.loadStore(location, group.type->currentText(), dialog.oldPasswordString());

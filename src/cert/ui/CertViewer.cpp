@@ -2,6 +2,7 @@
 
 #include "EvaluateCertGUI.h"
 #include "RowImageDelegate.h"
+#include "messagebox/ui/DialogAnswer.h"
 
 #include "browser/maintable/ui/ColumnViewerSorter.h"
 #include "certhelpers/CertDetails.h"
@@ -386,7 +387,7 @@ void CertViewer::saveFile(const QString &name)
                             QStringLiteral("All Files (*.*)")});
     if (!name.isEmpty())
         chooser.selectFile(name);
-    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+    if (!messagebox::ui::execConfirmed(chooser) || chooser.selectedFiles().isEmpty())
         return;
     QString path = chooser.selectedFiles().constFirst();
 

@@ -3,6 +3,7 @@
 #include "CertViewer.h"
 #include "EvaluateCertGUI.h"
 #include "KeystorePasswordDialog.h"
+#include "messagebox/ui/DialogAnswer.h"
 
 #include "cert/CertificateSummary.h"
 #include "messagebox/Interaction.h"
@@ -61,7 +62,7 @@ std::optional<QString> CertificateInteraction::keystorePassword(const KeystorePa
                               KeystorePasswordDialog dialog(messagebox::ui::DialogInteraction::activeShell(),
                                                             question.passwordWasWrong, question.trustedStore);
                               dialog.setPasswordCheck(question.opens);
-                              if (dialog.exec() != QDialog::Accepted)
+                              if (!messagebox::ui::execConfirmed(dialog))
                                   return std::nullopt;
                               return dialog.password();
                           })

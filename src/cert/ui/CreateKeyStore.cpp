@@ -5,6 +5,7 @@
 #include "cert/KeyStoreException.h"
 #include "messagebox/ErrorStatus.h"
 #include "messagebox/ErrorReport.h"
+#include "messagebox/ui/DialogAnswer.h"
 #include "util/LogCategories.h"
 
 #include <QCheckBox>
@@ -121,7 +122,7 @@ void CreateKeyStore::browse()
     QFileDialog chooser(parentShell ? parentShell : this, QStringLiteral("Select a Directory"));
     chooser.setFileMode(QFileDialog::Directory);
     chooser.setOption(QFileDialog::ShowDirsOnly, true);
-    if (chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty())
+    if (messagebox::ui::execConfirmed(chooser) && !chooser.selectedFiles().isEmpty())
         keystoreLocation->setText(QDir::toNativeSeparators(chooser.selectedFiles().constFirst()));
 }
 

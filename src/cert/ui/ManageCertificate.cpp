@@ -4,6 +4,7 @@
 #include "CertViewer.h"
 #include "KeystorePasswordDialog.h"
 #include "RowImageDelegate.h"
+#include "messagebox/ui/DialogAnswer.h"
 
 #include "browser/maintable/ui/ColumnViewerSorter.h"
 #include "cert/CertManager.h"
@@ -251,7 +252,7 @@ void ManageCertificate::getKeyStoreName(const QString &proposal, bool nameExists
     bool taken = nameExists;
     for (;;) {
         CertNameDialog dialog(this, taken, proposal);
-        if (dialog.exec() != CertNameDialog::OK) {
+        if (!messagebox::ui::execConfirmed(dialog)) {
             certificateAlias.reset();
             return;
         }
@@ -417,7 +418,7 @@ std::optional<QString> ManageCertificate::openFileDialog(const QString &title)
     }
     chooser.setNameFilters({QStringLiteral("Certificate File(*.der)"), QStringLiteral("Certificate File(*.pem)"),
                             QStringLiteral("All Files (*.*)")});
-    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+    if (!messagebox::ui::execConfirmed(chooser) || chooser.selectedFiles().isEmpty())
         return std::nullopt;
     return chooser.selectedFiles().constFirst();
 }

@@ -3,6 +3,7 @@
 #include "AutoConnectDialog.h"
 #include "ConnectionDialogWindow.h"
 #include "LdapConnectionWizard.h"
+#include "messagebox/ui/DialogAnswer.h"
 
 #include "asn1/BigInteger.h"
 #include "browser/OmbrelBrowser.h"
@@ -78,7 +79,7 @@ void currentConnectionProperties(QWidget *parent)
     if (!browser || !browser->getConnectionDO())
         return;
     preferences::ui::ConnectionPreferences dialog(activeWindowOr(parent), browser->getConnectionDO());
-    if (dialog.exec() == QDialog::Accepted)
+    if (messagebox::ui::execConfirmed(dialog))
         ReadWriteFileSingleton::serializePreferences();
 }
 
@@ -175,7 +176,7 @@ bool editConnection(QWidget *parent, const std::shared_ptr<ConnectionDO> &defini
     if (!definition)
         return false;
     preferences::ui::ConnectionPreferences dialog(activeWindowOr(parent), definition);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!messagebox::ui::execConfirmed(dialog))
         return false;
     ReadWriteFileSingleton::serializePreferences();
     return true;

@@ -2,6 +2,7 @@
 
 #include "ConnectionOpener.h"
 #include "LdapConnectionWizard.h"
+#include "messagebox/ui/DialogAnswer.h"
 
 #include "browser/maintable/ui/ColumnViewerSorter.h"
 #include "connection/ConnectionDO.h"
@@ -364,7 +365,7 @@ void ConnectionDialogWindow::makeConnection()
     setConnectionDO(*d);
     if (!userDN->text().isEmpty() && password->text().isEmpty()) {
         messagebox::ui::EnterPasswordDialog prompt(this, d);
-        if (prompt.exec() != 0) {
+        if (!messagebox::ui::execConfirmed(prompt)) {
             stopProgress();
             return;
         }
@@ -406,7 +407,7 @@ void ConnectionDialogWindow::configure()
     if (!d)
         return;
     preferences::ui::ConnectionPreferences properties(this, d);
-    if (properties.exec() != QDialog::Accepted)
+    if (!messagebox::ui::execConfirmed(properties))
         return;
     const QModelIndexList rows = tableviewer->selectionModel()->selectedRows();
     if (!rows.isEmpty()) {

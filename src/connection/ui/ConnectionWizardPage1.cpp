@@ -73,6 +73,14 @@ QComboBox *editableCombo()
     return c;
 }
 
+// Only the two protocol versions mean anything: the box offers them and takes no typed text.
+QComboBox *protocolChoice()
+{
+    auto *c = new QComboBox;
+    c->addItems({QStringLiteral("LDAP v3"), QStringLiteral("LDAP v2")});
+    return c;
+}
+
 QStringList savedNames()
 {
     QStringList names;
@@ -90,7 +98,7 @@ ConnectionWizardPage1::ConnectionWizardPage1(Mode mode, QWidget *parent)
       connectionName(new QLineEdit),
       hostName(editableCombo()),
       port(editableCombo()),
-      protocol(editableCombo()),
+      protocol(protocolChoice()),
       baseDn(editableCombo()),
       useSSL(new QCheckBox(QStringLiteral("Use SSL/TLS"))),
       fetchDnsButton(new QPushButton(QStringLiteral("Fetch Base DNs"))),
@@ -186,14 +194,15 @@ ConnectionWizardPage1::ConnectionWizardPage1(Mode mode, QWidget *parent)
         dialogChanged();
         Q_EMIT fieldsChanged();
     });
-    for (QComboBox *c : {hostName, port, protocol}) {
-        connect(c, &QComboBox::editTextChanged, this, [this] {
-            dialogChanged();
-            if (m_mode == Mode::Wizard)
-                resetCaptions();
-            Q_EMIT fieldsChanged();
-        });
-    }
+    const auto serverChanged = [this] {
+        dialogChanged();
+        if (m_mode == Mode::Wizard)
+            resetCaptions();
+        Q_EMIT fieldsChanged();
+    };
+    for (QComboBox *c : {hostName, port})
+        connect(c, &QComboBox::editTextChanged, this, serverChanged);
+    connect(protocol, &QComboBox::currentTextChanged, this, serverChanged);
     connect(baseDn, &QComboBox::editTextChanged, this, [this] { dialogChanged(); });
     if (m_mode == Mode::Wizard) {
         // The TLS tip waits for a whole port: it opens once the field is left (or Return
@@ -222,9 +231,7 @@ void ConnectionWizardPage1::setDefaultValues()
 {
     const QSignalBlocker blockProtocol(protocol);
     const QSignalBlocker blockPort(port);
-    protocol->clear();
-    protocol->addItems({QStringLiteral("LDAP v3"), QStringLiteral("LDAP v2")});
-    protocol->setEditText(QStringLiteral("LDAP v3"));
+    protocol->setCurrentIndex(0);  // "LDAP v3"
     port->clear();
     port->addItems({QStringLiteral("389"), QStringLiteral("636")});
     port->setEditText(QStringLiteral("389"));

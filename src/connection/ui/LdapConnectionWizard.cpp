@@ -7,6 +7,7 @@
 #include "ConnectionWizardPage3.h"
 
 #include "connection/ConnectionDO.h"
+#include "messagebox/ui/PromptParent.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "shell/ui/HelpLinks.h"
 
@@ -151,6 +152,10 @@ void LdapConnectionWizard::accept()
     }
     ReadWriteFileSingleton::setConnectionNamae(d->getConnectionName());
     m_connecting = true;
+    // The wizard closes when the connect has ended, whatever its outcome: the "Connection
+    // Error" box of a failed connect goes over the window the wizard was opened from, so that
+    // it stays when the wizard (and with it everything made its child) has gone.
+    messagebox::ui::markTransient(this);
     for (QWizard::WizardButton b : {QWizard::BackButton, QWizard::FinishButton, QWizard::NextButton})
         if (QAbstractButton *button = this->button(b))
             button->setEnabled(false);

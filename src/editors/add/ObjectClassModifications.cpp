@@ -160,7 +160,7 @@ ObjectClassModifications::Rows ObjectClassModifications::prepareNewAttributeList
     for (const QString &name : std::as_const(required)) {
         if (isObjectClass(name))
             continue;
-        const QString syntax = schema->getAttributeValue(name, QStringLiteral("SYNTAX")).value_or(QString());
+        const QString syntax = schema->getAttributeSyntax(name).value_or(QString());
         QString type = ReadWriteFileSingleton::getAttributeDescription(syntax, name, connectionName);
         if (type.toLower().contains(QLatin1String("string")) || type.isEmpty())
             type = ReadWriteFileSingleton::getAttributeDescription(syntax, QStringLiteral("unknownType"), connectionName);

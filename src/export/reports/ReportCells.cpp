@@ -298,7 +298,7 @@ ReportCellBuilder::Attribute &ReportCellBuilder::attributeNamed(const QString &n
     a.name = name;
     a.rendering = renderingOf(singletons::ValueEditorLookup::getValueEditors(name, m_schema));
     const QString syntax =
-        m_schema ? m_schema->getAttributeValue(name, QStringLiteral("SYNTAX")).value_or(QString()) : QString();
+        m_schema ? m_schema->getAttributeSyntax(name).value_or(QString()) : QString();
     a.type = ReadWriteFileSingleton::getAttributeDescription(syntax, name, m_connectionName);
     if (a.type.isEmpty() || a.type.toLower().contains(QLatin1String("string")))
         a.type = ReadWriteFileSingleton::getAttributeDescription(syntax, QStringLiteral("unknownType"), m_connectionName);

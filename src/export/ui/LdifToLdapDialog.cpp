@@ -1,6 +1,7 @@
 #include "LdifToLdapDialog.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "messagebox/ui/DialogAnswer.h"
 #include "messagebox/ui/LdifImportWarningDialog.h"
 #include "progressmonitor/JobRunner.h"
 #include "singletons/ReadWriteFileSingleton.h"
@@ -66,7 +67,7 @@ void LdifToLdapDialog::startImporting()
 {
     if (singletons::ReadWriteFileSingleton::getShowLdifTip()) {
         messagebox::ui::LdifImportWarningDialog warning(this);
-        if (warning.exec() != messagebox::ui::DialogBase::OK) {
+        if (!messagebox::ui::execConfirmed(warning)) {
             setMessage(QStringLiteral("Operation Cancelled"), MessageType::Error);
             return;
         }

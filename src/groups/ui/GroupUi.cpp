@@ -1,6 +1,7 @@
 #include "GroupUi.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "messagebox/ui/DialogAnswer.h"
 #include "progressmonitor/EntryOperationTarget.h"
 #include "progressmonitor/LdapGroupModificationProgress.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
@@ -45,7 +46,7 @@ GroupUi::Picker &GroupUi::picker()
         // the picker itself, which holds exactly what the user selected.
         QComboBox hidden;
         search::ui::BrowseSearchBase dialog(&hidden, parent, browser, multiSelection);
-        if (dialog.exec() != QDialog::Accepted)
+        if (!messagebox::ui::execConfirmed(dialog))
             return std::nullopt;
         if (multiSelection)
             return dialog.dnList();

@@ -1,5 +1,6 @@
 #include "DialogInteraction.h"
 
+#include "DialogAnswer.h"
 #include "ErrorDialog.h"
 #include "ErrorDialogExtend.h"
 #include "FileExistsDialog.h"
@@ -49,7 +50,7 @@ template <typename Dialog, typename Read>
 auto runPrompt(Dialog *made, Read read)
 {
     const QPointer<Dialog> dialog(made);
-    const int code = dialog->exec();
+    const int code = execForAnswer(*dialog);
     auto answer = read(dialog.data(), code);
     delete dialog.data();
     return answer;

@@ -1,5 +1,7 @@
 #include "ErrorDialog.h"
 
+#include "DialogAnswer.h"
+
 #include "util/ui/TitleFit.h"
 
 #include <QAction>
@@ -88,7 +90,7 @@ int ErrorDialog::openError(QWidget *parent, const std::optional<QString> &title,
     // On the heap and watched: a parent that deletes itself while the box is open (a progress
     // window whose job ended) deletes the box with it, which a box on the stack would not survive.
     const QPointer<ErrorDialog> dialog(new ErrorDialog(parent, title, message, status, displayMask));
-    const int code = dialog->exec();
+    const int code = execForAnswer(*dialog);
     delete dialog.data();
     return code;
 }

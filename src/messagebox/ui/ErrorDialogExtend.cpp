@@ -1,5 +1,7 @@
 #include "ErrorDialogExtend.h"
 
+#include "DialogAnswer.h"
+
 #include <QPointer>
 
 namespace ombrel::messagebox::ui {
@@ -10,7 +12,7 @@ int ErrorDialogExtend::openError(QWidget *parent, const std::optional<QString> &
     // On the heap and watched: a parent that deletes itself while the box is open (a progress
     // window whose job ended) deletes the box with it, which a box on the stack would not survive.
     const QPointer<ErrorDialogExtend> dialog(new ErrorDialogExtend(parent, title, message, status, displayMask));
-    const int code = dialog->exec();
+    const int code = execForAnswer(*dialog);
     delete dialog.data();
     return code;
 }

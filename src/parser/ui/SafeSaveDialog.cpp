@@ -1,5 +1,7 @@
 #include "SafeSaveDialog.h"
 
+#include "messagebox/ui/DialogAnswer.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,7 +27,7 @@ SafeSaveDialog::~SafeSaveDialog()
 std::optional<QString> SafeSaveDialog::open()
 {
     for (;;) {
-        if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty())
+        if (!messagebox::ui::execConfirmed(*dlg) || dlg->selectedFiles().isEmpty())
             return std::nullopt;
         const QString name = QDir::toNativeSeparators(dlg->selectedFiles().constFirst());
         if (!QFileInfo::exists(name))

@@ -41,8 +41,13 @@ void setIfPresent(QLineEdit *field, const QString &value)
 
 void setIfPresent(QComboBox *field, const QString &value)
 {
-    if (!value.isNull())
+    if (value.isNull())
+        return;
+    // A box that offers only its entries (the protocol) keeps its choice for a text it does not list.
+    if (field->isEditable())
         field->setEditText(value);
+    else if (const int index = field->findText(value); index >= 0)
+        field->setCurrentIndex(index);
 }
 
 } // namespace

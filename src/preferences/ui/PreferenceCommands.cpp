@@ -4,6 +4,7 @@
 #include "MainPreferences.h"
 #include "browser/OmbrelBrowser.h"
 #include "browser/ui/TabFeatures.h"
+#include "messagebox/ui/DialogAnswer.h"
 #include "preferences/Preferences.h"
 #include "preferences/ProductLinks.h"
 #include "shell/OmbrelMainApp.h"
@@ -100,7 +101,7 @@ namespace {
     features.editConnectionSettings = [](QWidget *parent, const Browser &browser) {
         ConnectionPreferences dialog(parent, browser->getConnectionDO());
         dialog.setSizeGripEnabled(true);
-        return dialog.exec() == QDialog::Accepted;
+        return messagebox::ui::execConfirmed(dialog);
     };
     features.openPreferences = [](QWidget *tab, const Browser &browser, const QString &screen) {
         openPreferencesFromTab(tab, browser, screen);

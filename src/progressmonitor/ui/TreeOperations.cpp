@@ -1,6 +1,7 @@
 #include "TreeOperations.h"
 
 #include "EntryOperationWindow.h"
+#include "messagebox/ui/DialogAnswer.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "ldap/LDAPConnection.h"
@@ -220,7 +221,7 @@ EntryOperationWindow *TreeOperations::dropOperation(const TreeTab &source, const
             messagebox::ui::CopyCutDeleteConfirmDialog confirm(
                 tab.shell, messagebox::ui::CopyCutDeleteConfirmDialog::copyQuestion,
                 messagebox::ui::CopyCutDeleteConfirmDialog::namedEntries(dnsOf(source.selection), pasteDn));
-            if (confirm.exec() != 0)
+            if (!messagebox::ui::execConfirmed(confirm))
                 return nullptr;
         }
         return EntryOperationWindow::start(
@@ -232,7 +233,7 @@ EntryOperationWindow *TreeOperations::dropOperation(const TreeTab &source, const
         messagebox::ui::CopyCutDeleteConfirmDialog confirm(
             tab.shell, messagebox::ui::CopyCutDeleteConfirmDialog::moveQuestion,
             messagebox::ui::CopyCutDeleteConfirmDialog::namedEntries(dnsOf(source.selection), pasteDn));
-        if (confirm.exec() != 0)
+        if (!messagebox::ui::execConfirmed(confirm))
             return nullptr;
     }
     if (const auto refused = LdapMoveCPEntryProgress::refusal(source.selection, pasteDn)) {
@@ -261,7 +262,7 @@ EntryOperationWindow *TreeOperations::deleteTreeOperation(const TreeTab &tab)
         messagebox::ui::CopyCutDeleteConfirmDialog confirm(
             tab.shell, messagebox::ui::CopyCutDeleteConfirmDialog::deleteEntriesQuestion,
             messagebox::ui::CopyCutDeleteConfirmDialog::namedEntries(dns));
-        if (confirm.exec() != 0)
+        if (!messagebox::ui::execConfirmed(confirm))
             return nullptr;
     }
     return EntryOperationWindow::start(

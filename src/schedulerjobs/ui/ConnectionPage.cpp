@@ -31,7 +31,8 @@ ConnectionPage::ConnectionPage(std::shared_ptr<connection::ConnectionDO> definit
 {
     auto *frame = new QGroupBox(QStringLiteral("Host Parameters"));
     auto *grid = new QGridLayout(frame);
-    for (QComboBox *box : {hostName, port, protocol})
+    // The protocol offers its two versions only; host and port take typed text.
+    for (QComboBox *box : {hostName, port})
         box->setEditable(true);
     hostName->setObjectName(QStringLiteral("hostName"));
     port->setObjectName(QStringLiteral("port"));
@@ -62,15 +63,17 @@ ConnectionPage::ConnectionPage(std::shared_ptr<connection::ConnectionDO> definit
     protocol->addItems({QStringLiteral("LDAP v3"), QStringLiteral("LDAP v2")});
     port->addItems({QStringLiteral("389"), QStringLiteral("636")});
     if (connectionDO) {
-        protocol->setEditText(connectionDO->getProtocol());
+        if (const int index = protocol->findText(connectionDO->getProtocol()); index >= 0)
+            protocol->setCurrentIndex(index);
         port->setEditText(connectionDO->getPort());
         hostName->setEditText(connectionDO->getHostName());
         useSSL->setChecked(connectionDO->isSsl());
         enableReferralsButton->setChecked(connectionDO->isEnableReferals());
     }
-    for (QComboBox *box : {hostName, port, protocol}) {
+    for (QComboBox *box : {hostName, port}) {
         connect(box, &QComboBox::editTextChanged, this, [this] { resetTestCaption(); });
     }
+    connect(protocol, &QComboBox::currentTextChanged, this, [this] { resetTestCaption(); });
     connect(useSSL, &QCheckBox::clicked, this, [this] { resetTestCaption(); });
     connect(enableReferralsButton, &QCheckBox::clicked, this, [this] { updateButtons(); });
     connect(testConnectionButton, &QPushButton::clicked, this, [this] { testConnection(); });

@@ -3,6 +3,7 @@
 #include "MailDialog.h"
 #include "ScheduleJobsPage1.h"
 #include "SendTestEmailDialog.h"
+#include "messagebox/ui/DialogAnswer.h"
 
 #include "schedulerjobs/scheduler/ScheduledTaskStore.h"
 #include "schedulerjobs/scheduler/UnAttendedExportDO.h"
@@ -206,7 +207,7 @@ void ScheduleJobsPage2::openOptions()
 {
     MailDialog dialog(this, defaultUserpasswordString, serverName->currentText(), defaultUsernameString,
                       toEmail->text(), fromEmail->text(), smtpPortNumberString, ccEmail->text(), useTLS);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!messagebox::ui::execConfirmed(dialog))
         return;
     defaultUserpasswordString = dialog.defaultUserpasswordString;
     defaultUsernameString = dialog.defaultUsernameString;

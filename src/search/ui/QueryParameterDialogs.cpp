@@ -1,6 +1,7 @@
 #include "QueryParameterDialogs.h"
 
 #include "ldap/FilterValue.h"
+#include "messagebox/ui/DialogAnswer.h"
 #include "valueeditor/ui/CDateTimeDialog.h"
 #include "util/ui/DesktopOpenerUi.h"
 #include "util/ui/LinkLabel.h"
@@ -92,7 +93,7 @@ FromToQueryDialog::FromToQueryDialog(QWidget *parent, bool adTimeStamp, bool adF
 
     auto pick = [this](QDateTime &date, void (FromToQueryDialog::*replace)()) {
         valueeditor::ui::CDateTimeDialog picker(this, date, m_adTimeStamp);
-        if (picker.exec() == QDialog::Accepted) {
+        if (messagebox::ui::execConfirmed(picker)) {
             if (const auto chosen = picker.getCdtDateTime()) {
                 date = *chosen;
                 (this->*replace)();

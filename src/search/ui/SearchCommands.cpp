@@ -8,6 +8,7 @@
 #include "SearchDialog.h"
 #include "SearchResultTab.h"
 #include "StatementCount.h"
+#include "messagebox/ui/DialogAnswer.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "search/QueryParameters.h"
@@ -65,7 +66,7 @@ bool fillPlaceholders(QWidget *parent, const std::shared_ptr<browser::OmbrelBrow
         const bool ad = browser && (browser->checkIfActiveDirectory() || browser->checkIfADAMDirectory());
         FromToQueryDialog dialog(parent, kind == Kind::ADTime, ad, *statement, QueryParameters::placeholderTo(kind),
                                  QueryParameters::placeholderFrom(kind));
-        if (dialog.exec() != QDialog::Accepted)
+        if (!messagebox::ui::execConfirmed(dialog))
             return false;
         *statement = dialog.queryPreviewString();
         return true;
@@ -78,7 +79,7 @@ bool fillPlaceholders(QWidget *parent, const std::shared_ptr<browser::OmbrelBrow
                           : kind == Kind::AttributeNotNull ? NullValueQueryDialog::Mode::NotNull
                                                            : NullValueQueryDialog::Mode::LogOff;
         NullValueQueryDialog dialog(parent, *statement, mode, schema ? schema->getAttributeList() : QStringList());
-        if (dialog.exec() != QDialog::Accepted)
+        if (!messagebox::ui::execConfirmed(dialog))
             return false;
         *statement = dialog.queryText();
         const QString attribute = QueryParameters::queryAttribute();

@@ -1,6 +1,7 @@
 #include "SearchResultTab.h"
 #include "PrequeryBaseDNDialog.h"
 #include "QuickSearchDialog.h"
+#include "messagebox/ui/DialogAnswer.h"
 
 #include "browser/EntryReader.h"
 #include "browser/LevelReader.h"
@@ -909,7 +910,7 @@ namespace {
     };
     browser::ui::tabFeatures().chooseReportSearchBase = [](QWidget *parent, const QString &connectionName) {
         PrequeryBaseDNDialog dialog(parent, connectionName, true);
-        return dialog.exec() == QDialog::Accepted;
+        return messagebox::ui::execConfirmed(dialog);
     };
     return true;
 }();

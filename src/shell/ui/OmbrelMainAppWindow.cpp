@@ -18,6 +18,7 @@
 #include "cert/ui/KeystoreCommands.h"
 #include "connection/ConnectionDO.h"
 #include "messagebox/ui/ApplicationExitDialog.h"
+#include "messagebox/ui/DialogAnswer.h"
 #include "preferences/Preferences.h"
 #include "progressmonitor/ui/CreateTestConnectionWindow.h"
 #include "shell/ActionCatalogue.h"
@@ -1399,7 +1400,7 @@ void OmbrelMainAppWindow::showPrintPreview(bool printNow)
     if (printNow) {
         QPrintDialog dialog(&printer, this);
         dialog.setWindowTitle(QStringLiteral("Print"));
-        if (dialog.exec() == QDialog::Accepted)
+        if (messagebox::ui::execConfirmed(dialog))
             printCurrentView(printer);
         return;
     }
@@ -1562,7 +1563,7 @@ bool OmbrelMainAppWindow::confirmAndRelease(bool ask)
     // After an update check the window closes without asking.
     if (ask && open && ReadWriteFileSingleton::preferences().showConfirmExit && !OmbrelMainApp::checkUpdate) {
         messagebox::ui::ApplicationExitDialog dialog(this);
-        if (dialog.exec() != 0)
+        if (!messagebox::ui::execConfirmed(dialog))
             return false;
     }
     m_released = true;

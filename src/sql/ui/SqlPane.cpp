@@ -5,6 +5,7 @@
 #include "browser/ui/TextPanes.h"
 #include "connection/ConnectionDO.h"
 #include "messagebox/Messages.h"
+#include "messagebox/ui/DialogAnswer.h"
 #include "parser/PersistentDocument.h"
 #include "parser/ui/FindReplaceDialog.h"
 #include "preferences/FontPreferenceStore.h"
@@ -607,7 +608,7 @@ QString SqlPane::askOpenPath(QWidget *parent)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (!messagebox::ui::execConfirmed(dialog) || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();
 }
@@ -620,7 +621,7 @@ QString SqlPane::askSavePath(QWidget *parent)
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        if (!messagebox::ui::execConfirmed(dialog) || dialog.selectedFiles().isEmpty())
             return QString();
         const QString path = dialog.selectedFiles().first();
         if (!QFileInfo::exists(path))

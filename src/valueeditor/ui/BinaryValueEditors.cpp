@@ -34,7 +34,10 @@ std::optional<QVariant> RowValueEditor::openDialogBox(QWidget *cellWindow)
         return value;
     OmbrelAttribute row = value.value<OmbrelAttribute>();
     std::optional<QByteArray> result;
-    if (editBytes(cellWindow, row.binaryValue, &result)) {
+    const DialogEnd end = editBytes(cellWindow, row.binaryValue, &result);
+    if (end == DialogEnd::EditorGone)
+        return std::nullopt;
+    if (end == DialogEnd::Ok) {
         row.binaryValue = result;
         row.value = textOf(result);
     }
@@ -46,14 +49,14 @@ QString HexValueEditor::textOf(const std::optional<QByteArray> &bytes) const
     return bytes ? QStringLiteral("{Binary Data}") : QString();
 }
 
-bool HexValueEditor::editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes,
+DialogCellEditor::DialogEnd HexValueEditor::editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes,
                                std::optional<QByteArray> *result)
 {
     HexDialog dialog(cellWindow, bytes);
-    if (dialog.exec() != HexDialog::OK)
-        return false;
-    *result = dialog.getData();
-    return true;
+    const DialogEnd end = showDialog(dialog);
+    if (end == DialogEnd::Ok)
+        *result = dialog.getData();
+    return end;
 }
 
 QString SidValueEditor::textOf(const std::optional<QByteArray> &bytes) const
@@ -61,14 +64,14 @@ QString SidValueEditor::textOf(const std::optional<QByteArray> &bytes) const
     return BinaryValueTexts::sidText(bytes);
 }
 
-bool SidValueEditor::editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes,
+DialogCellEditor::DialogEnd SidValueEditor::editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes,
                                std::optional<QByteArray> *result)
 {
     SidHexDialog dialog(cellWindow, bytes);
-    if (dialog.exec() != HexDialog::OK)
-        return false;
-    *result = dialog.getData();
-    return true;
+    const DialogEnd end = showDialog(dialog);
+    if (end == DialogEnd::Ok)
+        *result = dialog.getData();
+    return end;
 }
 
 QString GuidValueEditor::textOf(const std::optional<QByteArray> &bytes) const
@@ -76,14 +79,14 @@ QString GuidValueEditor::textOf(const std::optional<QByteArray> &bytes) const
     return BinaryValueTexts::guidText(bytes);
 }
 
-bool GuidValueEditor::editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes,
+DialogCellEditor::DialogEnd GuidValueEditor::editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes,
                                 std::optional<QByteArray> *result)
 {
     GuidHexDialog dialog(cellWindow, bytes);
-    if (dialog.exec() != HexDialog::OK)
-        return false;
-    *result = dialog.getData();
-    return true;
+    const DialogEnd end = showDialog(dialog);
+    if (end == DialogEnd::Ok)
+        *result = dialog.getData();
+    return end;
 }
 
 QString PasswordValueEditor::getDisplayValue(const std::optional<QByteArray> &bytes)
@@ -101,17 +104,18 @@ QString PasswordValueEditor::textOf(const std::optional<QByteArray> &bytes) cons
     return getDisplayValue(bytes);
 }
 
-bool PasswordValueEditor::editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes,
+DialogCellEditor::DialogEnd PasswordValueEditor::editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes,
                                     std::optional<QByteArray> *result)
 {
     PasswordDialog dialog(cellWindow, bytes);
-    if (dialog.exec() != PasswordDialog::OK)
-        return false;
+    const DialogEnd end = showDialog(dialog);
+    if (end != DialogEnd::Ok)
+        return end;
     const std::optional<QByteArray> chosen = dialog.getNewPassword();
     if (!chosen || chosen->isEmpty())
-        return false;
+        return DialogEnd::Cancel;
     *result = chosen;
-    return true;
+    return DialogEnd::Ok;
 }
 
 QString ImageValueEditor::textOf(const std::optional<QByteArray> &bytes) const
@@ -119,15 +123,18 @@ QString ImageValueEditor::textOf(const std::optional<QByteArray> &bytes) const
     return bytes ? common::ImageTexts::getImageInfo(bytes) : QString();
 }
 
-bool ImageValueEditor::editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes,
+DialogCellEditor::DialogEnd ImageValueEditor::editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes,
                                  std::optional<QByteArray> *result)
 {
     ImageDialog dialog(cellWindow, bytes, imageType);
     // No new image is no change: the stored one is kept.
-    if (dialog.exec() != ImageDialog::OK || !dialog.getNewImageRawData())
-        return false;
+    const DialogEnd end = showDialog(dialog);
+    if (end != DialogEnd::Ok)
+        return end;
+    if (!dialog.getNewImageRawData())
+        return DialogEnd::Cancel;
     *result = dialog.getNewImageRawData();
-    return true;
+    return DialogEnd::Ok;
 }
 
 QString CertificateValueEditor::textOf(const std::optional<QByteArray> &bytes) const
@@ -144,7 +151,10 @@ std::optional<QVariant> CertificateValueEditor::openDialogBox(QWidget *cellWindo
         return value;
     OmbrelAttribute row = value.value<OmbrelAttribute>();
     dialog::certificate::ui::CertificateDialog dialog(cellWindow, row.binaryValue);
-    if (dialog.exec() != dialog::certificate::ui::CertificateDialog::OK)
+    const DialogEnd end = showDialog(dialog);
+    if (end == DialogEnd::EditorGone)
+        return std::nullopt;
+    if (end == DialogEnd::Cancel)
         return QVariant::fromValue(row);
     if (dialog.isBinarySelected())
         row.attribute = dialog::certificate::CertificateTexts::withBinaryOption(row.attribute);

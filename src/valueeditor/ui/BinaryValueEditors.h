@@ -19,8 +19,8 @@ protected:
     std::optional<QVariant> openDialogBox(QWidget *cellWindow) override;
     // The cell text of the row's bytes.
     virtual QString textOf(const std::optional<QByteArray> &bytes) const = 0;
-    // Opens the dialog on the bytes; true with *result set on OK.
-    virtual bool editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes,
+    // Opens the dialog on the bytes (with showDialog); Ok with *result set, Cancel for no change.
+    virtual DialogEnd editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes,
                            std::optional<QByteArray> *result) = 0;
 };
 
@@ -33,7 +33,7 @@ public:
 
 protected:
     QString textOf(const std::optional<QByteArray> &bytes) const override;
-    bool editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes, std::optional<QByteArray> *result) override;
+    DialogEnd editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes, std::optional<QByteArray> *result) override;
 };
 
 // "AD SID Editor": the SID text form.
@@ -45,7 +45,7 @@ public:
 
 protected:
     QString textOf(const std::optional<QByteArray> &bytes) const override;
-    bool editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes, std::optional<QByteArray> *result) override;
+    DialogEnd editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes, std::optional<QByteArray> *result) override;
 };
 
 // "AD GUID Editor": the braced GUID text.
@@ -57,7 +57,7 @@ public:
 
 protected:
     QString textOf(const std::optional<QByteArray> &bytes) const override;
-    bool editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes, std::optional<QByteArray> *result) override;
+    DialogEnd editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes, std::optional<QByteArray> *result) override;
 };
 
 // "Password Editor": a description of the stored value ("SSHA hashed password"), never the
@@ -72,7 +72,7 @@ public:
 
 protected:
     QString textOf(const std::optional<QByteArray> &bytes) const override;
-    bool editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes, std::optional<QByteArray> *result) override;
+    DialogEnd editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes, std::optional<QByteArray> *result) override;
 };
 
 // "Image Editor": the one-line description of the image ("JPEG-Image (96x96 Pixel, n Bytes)");
@@ -86,7 +86,7 @@ public:
 
 protected:
     QString textOf(const std::optional<QByteArray> &bytes) const override;
-    bool editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes, std::optional<QByteArray> *result) override;
+    DialogEnd editBytes(QWidget *cellWindow, const std::optional<QByteArray> &bytes, std::optional<QByteArray> *result) override;
 };
 
 // "Certificate Editor": "X.509v3: <subject>" or "Invalid Certificate"; OK stores the DER and,
@@ -100,7 +100,10 @@ public:
 protected:
     QString textOf(const std::optional<QByteArray> &bytes) const override;
     std::optional<QVariant> openDialogBox(QWidget *cellWindow) override;
-    bool editBytes(QWidget *, const std::optional<QByteArray> &, std::optional<QByteArray> *) override { return false; }
+    DialogEnd editBytes(QWidget *, const std::optional<QByteArray> &, std::optional<QByteArray> *) override
+    {
+        return DialogEnd::Cancel;
+    }
 };
 
 } // namespace ombrel::valueeditor::ui

@@ -56,8 +56,8 @@ CDateTimeDialog::CDateTimeDialog(QWidget *parent, const std::optional<QDateTime>
     layout->addWidget(m_cdt);
     connect(m_cdt, &QDateTimeEdit::dateTimeChanged, this, [this] { m_changed = true; });
 
-    // OK writes the value: Return in the fields leaves it to a press of the button.
-    keepReturnFrom(createButton(OK, QStringLiteral("OK"), true));
+    // OK is the default button: Return in a field gives the value back, as Return in a cell does.
+    createButton(OK, QStringLiteral("OK"), true);
     createButton(CANCEL, QStringLiteral("Cancel"), false);
     // The title is longer than the fields need: the window is wide enough to show it whole
     // in the frame's title bar (set in a bold font by most window managers), beside the

@@ -21,7 +21,10 @@ std::optional<QVariant> CDateTimeValueEditor::openDialogBox(QWidget *cellWindow)
 {
     const QString text = currentText();
     CDateTimeDialog dialog(cellWindow, getDisplayValue(text), false, false);
-    if (dialog.exec() != CDateTimeDialog::OK || !dialog.isChanged())
+    const DialogEnd end = showDialog(dialog);
+    if (end == DialogEnd::EditorGone)
+        return std::nullopt;
+    if (end == DialogEnd::Cancel || !dialog.isChanged())
         return currentValue();
     const auto instant = dialog.getCdtDateTime();
     if (!instant)

@@ -50,8 +50,8 @@ DNDialog::DNDialog(QWidget *parent, const QString &dn)
     grid->setColumnStretch(0, 1);
 
     createButton(CLEAR_BUTTON_ID, QStringLiteral("Clear"), false);
-    // OK writes the value: Return in the fields leaves it to a press of the button.
-    keepReturnFrom(createButton(OK, QStringLiteral("OK"), true));
+    // OK is the default button: Return in a field gives the value back, as Return in a cell does.
+    createButton(OK, QStringLiteral("OK"), true);
     createButton(CANCEL, QStringLiteral("Cancel"), false);
 }
 

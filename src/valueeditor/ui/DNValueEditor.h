@@ -5,7 +5,8 @@
 namespace ombrel::valueeditor::ui {
 
 // The cell editor of "DN Editor" attributes: "..." opens the DN dialog on the stored DN
-// (empty when there is none); OK gives the field's text, Cancel the current value.
+// (empty when there is none); OK gives the field's text, Cancel the current value. The DN can
+// also be typed into the cell itself.
 class DNValueEditor : public DialogCellEditor
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace ombrel::valueeditor::ui {
@@ -125,8 +126,10 @@ void DialogCellEditorExtend::checkSelectable()
 
 void DialogCellEditorExtend::openDialog()
 {
+    // The edit can end while the dialog is open: the editor is then gone when it returns.
+    const QPointer<DialogCellEditorExtend> self(this);
     const std::optional<QVariant> result = openDialogBox(this);
-    if (!result)
+    if (!self || !result)
         return;
     if (isCorrect(*result)) {
         setValueValid(true);

@@ -48,8 +48,8 @@ GeneralizedTimeDialog::GeneralizedTimeDialog(QWidget *parent) : DialogBase(paren
     add(QStringLiteral("   Millisecond:  "), m_milliSecondCombo, 6);
     layout->addWidget(group);
 
-    // OK writes the value: Return in the fields leaves it to a press of the button.
-    keepReturnFrom(createButton(OK, QStringLiteral("OK"), true));
+    // OK is the default button: Return in a field gives the value back, as Return in a cell does.
+    createButton(OK, QStringLiteral("OK"), true);
     createButton(CANCEL, QStringLiteral("Cancel"), false);
     resize(500, 217);
 }

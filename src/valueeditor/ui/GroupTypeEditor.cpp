@@ -9,7 +9,10 @@ GroupTypeEditor::GroupTypeEditor(QWidget *parent, bool border) : DialogCellEdito
 std::optional<QVariant> GroupTypeEditor::openDialogBox(QWidget *cellWindow)
 {
     GroupTypeDialog dialog(cellWindow, currentText());
-    if (dialog.exec() != GroupTypeDialog::OK)
+    const DialogEnd end = showDialog(dialog);
+    if (end == DialogEnd::EditorGone)
+        return std::nullopt;
+    if (end == DialogEnd::Cancel)
         return currentValue();
     return QVariant(dialog.value());
 }

@@ -98,9 +98,8 @@ ImageDialog::ImageDialog(QWidget *parent, const std::optional<QByteArray> &curre
     connect(m_newImageFilenameText, &QLineEdit::textChanged, this, &ImageDialog::updateNewImageGroup);
     connect(m_newImageBrowseButton, &QPushButton::clicked, this, &ImageDialog::browse);
 
+    // OK is the default button: Return in a field gives the value back, as Return in a cell does.
     m_okButton = createButton(OK, QStringLiteral("OK"), true);
-    // OK writes the value: Return in the fields leaves it to a press of the button.
-    keepReturnFrom(m_okButton);
     createButton(CANCEL, QStringLiteral("Cancel"), false);
     connect(m_tabFolder, &QTabWidget::currentChanged, this, [this] {
         updateCurrentImageGroup();

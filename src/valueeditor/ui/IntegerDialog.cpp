@@ -30,8 +30,8 @@ IntegerDialog::IntegerDialog(QWidget *parent, qint32 initialValue) : IntegerDial
     m_spinner->setSingleStep(1);
     m_spinner->setValue(m_initialValue);
     dialogArea()->layout()->addWidget(m_spinner);
-    // OK writes the value: Return in the fields leaves it to a press of the button.
-    keepReturnFrom(createButton(OK, QStringLiteral("OK"), true));
+    // OK is the default button: Return in a field gives the value back, as Return in a cell does.
+    createButton(OK, QStringLiteral("OK"), true);
     createButton(CANCEL, QStringLiteral("Cancel"), false);
 }
 
@@ -46,8 +46,8 @@ IntegerDialog::IntegerDialog(QWidget *parent, const QString &storedText) : Integ
     m_numberText = new QLineEdit(storedText, dialogArea());
     m_numberText->setObjectName(QStringLiteral("numberText"));
     dialogArea()->layout()->addWidget(m_numberText);
-    // OK writes the value: Return in the fields leaves it to a press of the button.
-    keepReturnFrom(createButton(OK, QStringLiteral("OK"), true));
+    // OK is the default button: Return in a field gives the value back, as Return in a cell does.
+    createButton(OK, QStringLiteral("OK"), true);
     createButton(CANCEL, QStringLiteral("Cancel"), false);
     connect(m_numberText, &QLineEdit::textChanged, this, &IntegerDialog::updateOk);
     updateOk();

@@ -15,12 +15,18 @@ std::optional<QVariant> IntegerValueEditor::openDialogBox(QWidget *cellWindow)
         // The spin box cannot hold it: opened as text, so OK without a change gives the
         // stored text back and nothing is written.
         IntegerDialog dialog(cellWindow, text);
-        if (dialog.exec() != IntegerDialog::OK || !dialog.getText())
+        const DialogEnd end = showDialog(dialog);
+        if (end == DialogEnd::EditorGone)
+            return std::nullopt;
+        if (end == DialogEnd::Cancel || !dialog.getText())
             return currentValue();
         return QVariant(*dialog.getText());
     }
     IntegerDialog dialog(cellWindow, number.value_or(0));
-    if (dialog.exec() != IntegerDialog::OK)
+    const DialogEnd end = showDialog(dialog);
+    if (end == DialogEnd::EditorGone)
+        return std::nullopt;
+    if (end == DialogEnd::Cancel)
         return currentValue();
     return QVariant(dialog.getInteger());
 }

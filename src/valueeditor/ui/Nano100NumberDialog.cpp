@@ -61,8 +61,8 @@ Nano100NumberDialog::Nano100NumberDialog(QWidget *parent, const QString &valueTe
     outer->addWidget(separator);
     showPreview();
 
-    // OK writes the value: Return in the fields leaves it to a press of the button.
-    keepReturnFrom(createButton(OK, QStringLiteral("OK"), true));
+    // OK is the default button: Return in a field gives the value back, as Return in a cell does.
+    createButton(OK, QStringLiteral("OK"), true);
     createButton(CANCEL, QStringLiteral("Cancel"), false);
     resize(267, 253);
 }

@@ -9,7 +9,10 @@ Nano100NumberEditor::Nano100NumberEditor(QWidget *parent, bool border) : DialogC
 std::optional<QVariant> Nano100NumberEditor::openDialogBox(QWidget *cellWindow)
 {
     Nano100NumberDialog dialog(cellWindow, currentText());
-    if (dialog.exec() != Nano100NumberDialog::OK)
+    const DialogEnd end = showDialog(dialog);
+    if (end == DialogEnd::EditorGone)
+        return std::nullopt;
+    if (end == DialogEnd::Cancel)
         return currentValue();
     return QVariant(dialog.getLongValue());
 }

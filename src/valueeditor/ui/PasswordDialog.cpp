@@ -75,9 +75,8 @@ PasswordDialog::PasswordDialog(QWidget *parent, const std::optional<QByteArray> 
         createCurrentPasswordTab();
     createNewPasswordTab();
 
+    // OK is the default button: Return in a field gives the value back, as Return in a cell does.
     m_okButton = createButton(OK, QStringLiteral("OK"), true);
-    // OK writes the value: Return in the fields leaves it to a press of the button.
-    keepReturnFrom(m_okButton);
     createButton(CANCEL, QStringLiteral("Cancel"), false);
 
     const int tab = PasswordSettingsConstants::SELECTED_TAB_DIALOGSETTINGS_KEY;
@@ -127,12 +126,9 @@ void PasswordDialog::createCurrentPasswordTab()
     connect(m_showCurrentPasswordDetailsButton, &QCheckBox::toggled, this, &PasswordDialog::updateCurrentPasswordGroup);
     connect(m_testPasswordText, &QLineEdit::textChanged, this, &PasswordDialog::updateCurrentPasswordGroup);
     connect(m_showTestPasswordDetailsButton, &QCheckBox::toggled, this, &PasswordDialog::updateCurrentPasswordGroup);
+    // Return in the test field presses Verify, the default button while it can verify; once,
+    // so that the answer is shown once.
     connect(m_verifyPasswordButton, &QPushButton::clicked, this, &PasswordDialog::verifyCurrentPassword);
-    // Enter in the test field verifies while Verify is the default button.
-    connect(m_testPasswordText, &QLineEdit::returnPressed, this, [this] {
-        if (m_verifyPasswordButton->isEnabled())
-            verifyCurrentPassword();
-    });
 }
 
 void PasswordDialog::createNewPasswordTab()
@@ -257,9 +253,8 @@ void PasswordDialog::updateNewPasswordGroup()
         m_newPasswordPreviewText->setText(m_newPassword->toString());
         m_newSaltButton->setEnabled(m_newPassword->getSalt().has_value());
         m_okButton->setEnabled(true);
-        // Return in the new password's fields presses nothing (OK writes the value).
-        if (m_verifyPasswordButton)
-            m_verifyPasswordButton->setDefault(false);
+        // Return in the new password's fields presses OK, not the other tab's Verify.
+        m_okButton->setDefault(true);
     }
     const bool show = m_showNewPasswordDetailsButton->isChecked();
     maskField(m_newPasswordText, !show);

@@ -9,7 +9,10 @@ PrimaryGroupIdEditor::PrimaryGroupIdEditor(QWidget *parent, bool border) : Dialo
 std::optional<QVariant> PrimaryGroupIdEditor::openDialogBox(QWidget *cellWindow)
 {
     PrimaryGroupIdDialog dialog(cellWindow, currentText());
-    if (dialog.exec() != PrimaryGroupIdDialog::OK)
+    const DialogEnd end = showDialog(dialog);
+    if (end == DialogEnd::EditorGone)
+        return std::nullopt;
+    if (end == DialogEnd::Cancel)
         return currentValue();
     return QVariant(dialog.value());
 }

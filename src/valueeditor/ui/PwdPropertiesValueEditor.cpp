@@ -9,7 +9,10 @@ PwdPropertiesValueEditor::PwdPropertiesValueEditor(QWidget *parent, bool border)
 std::optional<QVariant> PwdPropertiesValueEditor::openDialogBox(QWidget *cellWindow)
 {
     PwdPropertiesDialog dialog(cellWindow, currentText());
-    if (dialog.exec() != PwdPropertiesDialog::OK)
+    const DialogEnd end = showDialog(dialog);
+    if (end == DialogEnd::EditorGone)
+        return std::nullopt;
+    if (end == DialogEnd::Cancel)
         return currentValue();
     return QVariant(dialog.value());
 }

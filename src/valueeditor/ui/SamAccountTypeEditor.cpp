@@ -9,7 +9,10 @@ SamAccountTypeEditor::SamAccountTypeEditor(QWidget *parent, bool border) : Dialo
 std::optional<QVariant> SamAccountTypeEditor::openDialogBox(QWidget *cellWindow)
 {
     SamAccountTypeDialog dialog(cellWindow, currentText());
-    if (dialog.exec() != SamAccountTypeDialog::OK)
+    const DialogEnd end = showDialog(dialog);
+    if (end == DialogEnd::EditorGone)
+        return std::nullopt;
+    if (end == DialogEnd::Cancel)
         return currentValue();
     return QVariant(dialog.value());
 }

@@ -9,7 +9,10 @@ SambaAcctFlagEditor::SambaAcctFlagEditor(QWidget *parent, bool border) : DialogC
 std::optional<QVariant> SambaAcctFlagEditor::openDialogBox(QWidget *cellWindow)
 {
     SambAcctFlagsDialog dialog(cellWindow, currentText());
-    if (dialog.exec() != SambAcctFlagsDialog::OK)
+    const DialogEnd end = showDialog(dialog);
+    if (end == DialogEnd::EditorGone)
+        return std::nullopt;
+    if (end == DialogEnd::Cancel)
         return currentValue();
     return QVariant(dialog.value());
 }

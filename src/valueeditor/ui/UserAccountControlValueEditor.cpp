@@ -11,7 +11,10 @@ UserAccountControlValueEditor::UserAccountControlValueEditor(QWidget *parent, bo
 std::optional<QVariant> UserAccountControlValueEditor::openDialogBox(QWidget *cellWindow)
 {
     UserAccountControlDialog dialog(cellWindow, currentText());
-    if (dialog.exec() != UserAccountControlDialog::OK)
+    const DialogEnd end = showDialog(dialog);
+    if (end == DialogEnd::EditorGone)
+        return std::nullopt;
+    if (end == DialogEnd::Cancel)
         return currentValue();
     return QVariant(dialog.value());
 }

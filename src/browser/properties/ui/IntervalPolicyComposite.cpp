@@ -1,6 +1,7 @@
 #include "IntervalPolicyComposite.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "messagebox/ui/DialogAnswer.h"
 #include "util/DateConverter.h"
 #include "util/LogCategories.h"
 #include "valueeditor/ui/Nano100NumberDialog.h"
@@ -135,7 +136,7 @@ void IntervalPolicyComposite::openIntervalDialog(const QString &attribute)
     if (!i)
         return;
     valueeditor::ui::Nano100NumberDialog dialog(window(), i->toSend);
-    if (dialog.exec() == valueeditor::ui::Nano100NumberDialog::OK)
+    if (messagebox::ui::execConfirmed(dialog))
         takeInterval(attribute, dialog.getLongValue());
 }
 

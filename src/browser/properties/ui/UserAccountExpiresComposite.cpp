@@ -1,6 +1,7 @@
 #include "UserAccountExpiresComposite.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "messagebox/ui/DialogAnswer.h"
 #include "util/DateConverter.h"
 #include "valueeditor/DateTimeValues.h"
 #include "valueeditor/ui/CDateTimeDialog.h"
@@ -100,7 +101,7 @@ void UserAccountExpiresComposite::pick(const QDateTime &instant)
 void UserAccountExpiresComposite::openPicker()
 {
     valueeditor::ui::CDateTimeDialog dialog(window(), getDisplayValue(m_endOfTextToSend), true);
-    if (dialog.exec() != valueeditor::ui::CDateTimeDialog::OK)
+    if (!messagebox::ui::execConfirmed(dialog))
         return;
     // OK without a date (a stored value that is not a number) keeps the value.
     if (const auto instant = dialog.getCdtDateTime())

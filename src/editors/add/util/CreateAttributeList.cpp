@@ -355,7 +355,7 @@ CreateAttributeList::Rows CreateAttributeList::prepareNewAttributeList(const Bro
     for (const QString &name : std::as_const(required)) {
         if (same(name, QStringLiteral("objectClass")))
             continue;
-        const QString syntax = schema ? schema->getAttributeValue(name, QStringLiteral("SYNTAX")).value_or(QString()) : QString();
+        const QString syntax = schema ? schema->getAttributeSyntax(name).value_or(QString()) : QString();
         result.append(emptyRow(name, requiredDescription(connectionName, name, syntax), true));
     }
     return sorted(result);

@@ -1,6 +1,7 @@
 #include "ADPasswordDialog.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "messagebox/ui/DialogAnswer.h"
 #include "progressmonitor/ui/WaitWithProgress.h"
 #include "util/ui/SWTResourceManager.h"
 
@@ -125,7 +126,7 @@ std::optional<QString> ADPasswordDialog::ask(QWidget *parent, const QString &use
                                              const std::shared_ptr<browser::OmbrelBrowser> &browser)
 {
     ADPasswordDialog dialog(parent, userDn, browser);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!messagebox::ui::execConfirmed(dialog))
         return std::nullopt;
     return dialog.takePassword();
 }

@@ -907,6 +907,7 @@ void NewEntry::newUserPageOrSecondPage()
     m_parentCombo->setObjectName(QStringLiteral("parentCombo"));
     m_parentCombo->setEditable(true);
     m_parentCombo->setMinimumWidth(323);
+    pressNextOnReturn(m_parentCombo->lineEdit());
     m_grid->addWidget(m_parentCombo, 0, 1, 1, 4);
     auto *browse = new QPushButton(QStringLiteral("Browse"), m_composite_4);
     browse->setObjectName(QStringLiteral("browseButton"));
@@ -1045,6 +1046,7 @@ void NewEntry::createRDNRows(bool first)
         setPreviewText();
         secondPageError();
     });
+    pressNextOnReturn(m_cText[i]);
     ++m_count;
     createPreviewRow();
     if (multipleShown) {
@@ -1054,6 +1056,23 @@ void NewEntry::createRDNRows(bool first)
     }
     if (first)
         showHideAddRemoveLinks();
+}
+
+void NewEntry::pressNextOnReturn(QLineEdit *field)
+{
+    // Return in a field of the distinguished-name page goes on as Next does (the page writes
+    // nothing; the existence check and the attribute page come next). The press waits for the
+    // key to end: going on replaces the page, the field with it.
+    connect(field, &QLineEdit::returnPressed, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_page == Page::DistinguishedName && !m_busy && m_nextButton->isVisible()
+                    && m_nextButton->isEnabled())
+                    m_nextButton->click();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void NewEntry::createPreviewRow()

@@ -173,6 +173,8 @@ private:
     void createRDNRows(bool first);
     void removeRDNRows();
     void showHideAddRemoveLinks();
+    // Return in the field presses Next while the distinguished-name page is shown.
+    void pressNextOnReturn(QLineEdit *field);
     void createPreviewRow();
     void showMultiple();
     void disposeMultiple();

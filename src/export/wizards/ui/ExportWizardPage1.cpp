@@ -1,6 +1,7 @@
 #include "ExportWizardPage1.h"
 
 #include "ExportWizardHooks.h"
+#include "messagebox/ui/DialogAnswer.h"
 
 #include "browser/OmbrelBrowser.h"
 #include "connection/ConnectionDO.h"
@@ -649,7 +650,7 @@ void ExportWizardPage1::chooseFile()
                                                                 fileFolder()));
     dialog.setDirectory(proposed.absoluteDir().exists() ? proposed.absolutePath() : fileFolder());
     dialog.selectFile(proposed.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (!messagebox::ui::execConfirmed(dialog) || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().first();
     if (path.isEmpty())
