@@ -614,7 +614,7 @@ private Q_SLOTS:
                                                    << QStringLiteral("cn=syn,ou=Open") << QStringLiteral("seeAlso=notadn")
                                                    << syntax;
         QTest::newRow("delete, tree menu") << QStringLiteral("delete, tree menu") << QStringLiteral("cn=del,ou=Locked")
-                                           << QString() << QStringLiteral("Insufficient Access Rights");
+                                           << QString() << QStringLiteral("Insufficient Access Rights: no write access to parent");
     }
     void refusalIsLoggedWhole()
     {

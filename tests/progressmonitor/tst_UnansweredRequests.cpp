@@ -13,6 +13,7 @@
 #include "DirectoryTestBed.h"
 #include "EntryTreeDriver.h"
 #include "LdapRelay.h"
+#include "MembershipRows.h"
 #include "ReadBack.h"
 
 #include "browser/ui/AttributeTable.h"
@@ -20,6 +21,9 @@
 #include "browser/ui/EntryTreeMenu.h"
 #include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/OmbrelBrowserView.h"
+#include "groups/ui/GroupMemberShipDialog.h"
+#include "groups/ui/GroupMemberShipTabItem.h"
+#include "groups/ui/MembershipTable.h"
 #include "ldap/LDAPConnection.h"
 #include "messagebox/ui/CopyCutDeleteConfirmDialog.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
@@ -69,7 +73,13 @@ QString target(int row)
     return QStringLiteral("ou=T%1,").arg(row) + base;
 }
 
-constexpr int kSingleRows = 5;
+constexpr int kSingleRows = 6;
+
+// The group whose members the membership row changes; each single row's entry is a member.
+QString crew()
+{
+    return QStringLiteral("cn=crew,ou=U,") + base;
+}
 
 QString single(int row)
 {
@@ -89,12 +99,16 @@ QByteArray data()
     for (int row = 0; row < kSingleRows; ++row)
         ldif += "dn: " + single(row).toUtf8() + "\nobjectClass: device\ncn: w" + QByteArray::number(row)
                 + "\ndescription: before\n\n";
+    ldif += "dn: " + crew().toUtf8() + "\nobjectClass: groupOfNames\ncn: crew\n";
+    for (int row = 0; row < kSingleRows; ++row)
+        ldif += "member: " + single(row).toUtf8() + "\n";
+    ldif += "\n";
     return ldif;
 }
 
 enum class Command { Delete, Copy, Move };
 enum class Fault { HeldThenCancel, HeldNoCancel, Reset, TabClosed };
-enum class SingleWrite { Rename, ValueEdit };
+enum class SingleWrite { Rename, ValueEdit, MemberRemove };
 
 } // namespace
 
@@ -364,6 +378,8 @@ private Q_SLOTS:
         QTest::newRow("table value edit, answer held, Cancel") << SingleWrite::ValueEdit << Fault::HeldThenCancel;
         QTest::newRow("table value edit, connection reset") << SingleWrite::ValueEdit << Fault::Reset;
         QTest::newRow("F2 rename, answer held, tab closed") << SingleWrite::Rename << Fault::TabClosed;
+        QTest::newRow("member remove, View/Edit Members, answer held, Cancel")
+            << SingleWrite::MemberRemove << Fault::HeldThenCancel;
     }
     void aSingleWriteLeftUnansweredIsToldAsSuch()
     {
@@ -377,12 +393,24 @@ private Q_SLOTS:
         openRelayedTab(QStringLiteral("Single%1").arg(row), fault);
         QVERIFY(view);
         expand(QStringLiteral("ou=U,") + base);
-        click(dn);
+        click(write == SingleWrite::MemberRemove ? crew() : dn);
         bed.interaction().clear();
 
         QString heading;
         QString request;
-        if (write == SingleWrite::Rename) {
+        if (write == SingleWrite::MemberRemove) {
+            // The member's Delete link in View/Edit Members of the group.
+            heading = QStringLiteral("Group Administration");
+            request = QStringLiteral("the membership change of ") + dn + QStringLiteral(" in ") + crew();
+            relay->stopInsideReplyAfter(0x67, 0, fault == Fault::Reset);
+            menuItem(QStringLiteral("View/Edit Members"));
+            QVERIFY(test::clickActionOfRow(
+                [] {
+                    auto *dialog = test::shownWindow<groups::ui::GroupMemberShipDialog>();
+                    return dialog ? dialog->tabItem()->table() : nullptr;
+                },
+                dn));
+        } else if (write == SingleWrite::Rename) {
             heading = QStringLiteral("Rename Entry");
             request = QStringLiteral("the rename of ") + dn + QStringLiteral(" to ") + renamed;
             relay->stopInsideReplyAfter(0x6d, 0, fault == Fault::Reset);
@@ -476,7 +504,13 @@ private Q_SLOTS:
         relay->reset();
 
         // The relay passed the request: the server carried it out.
-        if (write == SingleWrite::Rename) {
+        if (write == SingleWrite::MemberRemove) {
+            if (auto *dialog = test::shownWindow<groups::ui::GroupMemberShipDialog>())
+                dialog->close();
+            const QByteArray group = bed.slapd().ldapsearch({"-b", crew(), "-s", "base", "member"}).out;
+            QVERIFY2(!group.contains("member: " + dn.toUtf8() + "\n"), group.constData());
+            QVERIFY2(group.contains("member: " + single(0).toUtf8() + "\n"), group.constData());
+        } else if (write == SingleWrite::Rename) {
             QCOMPARE(onServer(QStringLiteral("ou=U,") + base).contains(renamed), true);
             QCOMPARE(onServer(QStringLiteral("ou=U,") + base).contains(dn), false);
         } else {
