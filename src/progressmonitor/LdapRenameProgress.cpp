@@ -69,8 +69,10 @@ void LdapRenameProgress::work()
     try {
         m_confirmed = editors::add::util::CreateAttributeList::confirmEntryInDirectory(m_newDn, *m_target.session,
                                                                                      false);
-    } catch (const ldap::LDAPException &) {
-        m_confirmed = false;
+    } catch (const ldap::LDAPException &e) {
+        // A look-up that the Cancel's grace cut short leaves the server's own success answer
+        // to go by: the entry has its new name.
+        m_confirmed = isUserCancel(e);
     }
     if (m_confirmed) {
         appendLog(QStringLiteral("Renamed Entry:") + m_oldDn + QStringLiteral(" to ") + m_newDn);
