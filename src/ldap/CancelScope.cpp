@@ -4,7 +4,10 @@ namespace ombrel::ldap {
 
 namespace {
 thread_local CancelScope *t_innermostScope = nullptr;
-}
+// The innermost scope when the innermost shield was made: it and the scopes outside it are
+// graced; nullptr when no shield covers a scope.
+thread_local CancelScope *t_shieldBoundary = nullptr;
+} // namespace
 
 CancelScope::CancelScope(const std::atomic<bool> *flag) : m_flag(flag), m_outer(t_innermostScope)
 {
@@ -16,14 +19,21 @@ CancelScope::~CancelScope()
     t_innermostScope = m_outer;
 }
 
-CancelScope::Flags CancelScope::current()
+CancelScope::Watched CancelScope::watched()
 {
-    Flags flags;
+    Watched watched;
+    bool graced = false;
     for (const CancelScope *scope = t_innermostScope; scope; scope = scope->m_outer) {
-        if (scope->m_flag)
-            flags.push_back(scope->m_flag);
+        if (scope == t_shieldBoundary)
+            graced = true;
+        if (!scope->m_flag)
+            continue;
+        if (graced)
+            watched.graced.push_back(scope);
+        else
+            watched.immediate.push_back(scope->m_flag);
     }
-    return flags;
+    return watched;
 }
 
 bool CancelScope::anySet(const Flags &flags)
@@ -44,14 +54,25 @@ bool CancelScope::requested()
     return false;
 }
 
-CancelShield::CancelShield() : m_hidden(t_innermostScope)
+bool CancelScope::graceOver() const
 {
-    t_innermostScope = nullptr;
+    if (!m_flag || !m_flag->load())
+        return false;
+    const Clock::rep now = Clock::now().time_since_epoch().count();
+    Clock::rep seen = 0;
+    if (m_cancelSeen.compare_exchange_strong(seen, now))
+        seen = now;
+    return Clock::duration(now - seen) >= std::chrono::milliseconds(kLateGraceMs);
+}
+
+CancelShield::CancelShield() : m_previousBoundary(t_shieldBoundary)
+{
+    t_shieldBoundary = t_innermostScope;
 }
 
 CancelShield::~CancelShield()
 {
-    t_innermostScope = m_hidden;
+    t_shieldBoundary = m_previousBoundary;
 }
 
 } // namespace ombrel::ldap

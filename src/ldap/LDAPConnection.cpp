@@ -273,6 +273,7 @@ LDAPConnection::~LDAPConnection()
 void LDAPConnection::open(const QString &host, int port, const QString &scheme)
 {
     disconnect();
+    m_closed = false;
     {
         QMutexLocker state(&m_stateMutex);
         m_host = host;
@@ -736,8 +737,10 @@ void LDAPConnection::disconnect()
         old.swap(m_handle);
         m_bound = false;
     }
-    if (old)
+    if (old) {
+        m_closed = true;
         old->close();
+    }
 }
 
 LDAPSearchConstraints LDAPConnection::getSearchConstraints() const

@@ -143,6 +143,10 @@ public:
     // nothing in) ends within a slice with "Connection closed", so this never waits for the
     // server.
     void disconnect();
+    // Whether the program closed the session (disconnect()) since it last connected, as
+    // against a connection the server or the path lost: a request on its way then failed
+    // because of that close, which is what its user is told.
+    bool wasClosed() const { return m_closed.load(); }
     // Breaks off the operations that other threads are waiting for, a TLS set-up in progress
     // included: they fail with 88. Operations started after the call are not affected.
     void cancel();
@@ -287,6 +291,7 @@ private:
     TlsSettings m_tlsSettings;
     PeerCheck m_peerCheck;
     std::atomic<bool> m_bound{false};
+    std::atomic<bool> m_closed{false};
     QString m_bindDn;
     QString m_authMethod;
     QByteArray m_bindPassword;  // of the current simple bind (guarded by m_stateMutex)

@@ -380,8 +380,8 @@ void LDAPHandle::abandon(int msgid)
 }
 
 LDAPHandle::CancelWatch::CancelWatch(const LDAPHandle &handle, quint64 epoch)
-    : m_handle(handle), m_epoch(epoch), m_flags(CancelScope::current()), m_lateCancel(CancelScope::anySet(m_flags)),
-      m_start(Clock::now())
+    : m_handle(handle), m_epoch(epoch), m_flags(CancelScope::watched()),
+      m_lateCancel(CancelScope::anySet(m_flags.immediate)), m_start(Clock::now())
 {
 }
 
@@ -389,9 +389,16 @@ bool LDAPHandle::CancelWatch::cancelled() const
 {
     if (m_handle.cancelledSince(m_epoch))
         return true;
-    if (!CancelScope::anySet(m_flags))
-        return false;
-    return !m_lateCancel || Clock::now() - m_start >= std::chrono::milliseconds(CancelScope::kLateGraceMs);
+    if (CancelScope::anySet(m_flags.immediate)
+        && (!m_lateCancel || Clock::now() - m_start >= std::chrono::milliseconds(CancelScope::kLateGraceMs)))
+        return true;
+    // A shielded request's answer gets the grace after the Cancel: a server that answers
+    // within it is still heard, one that holds the answer no longer holds the job.
+    for (const CancelScope *scope : m_flags.graced) {
+        if (scope->graceOver())
+            return true;
+    }
+    return false;
 }
 
 LDAPMessage *LDAPHandle::waitFor(int msgid, bool all, const RequestDeadline &requestDeadline, quint64 epoch)
@@ -409,10 +416,16 @@ LDAPMessage *LDAPHandle::waitFor(int msgid, bool all, const RequestDeadline &req
         silenceLimit.count() > 0 && (deadline == Clock::time_point::max() || Clock::now() + silenceLimit < deadline);
     if (silenceFirst)
         deadline = Clock::now() + silenceLimit;
+    // A shielded answer (see CancelShield) that has already come is taken, however late the
+    // wait looks at it: after a Cancel it asks once more before it gives the request up.
+    bool lastAsk = false;
     for (;;) {
-        if (watch.cancelled()) {
-            abandon(msgid);
-            throw LDAPException(LDAPException::USER_CANCELLED);
+        if (!lastAsk && watch.cancelled()) {
+            if (!watch.shielded()) {
+                abandon(msgid);
+                throw LDAPException(LDAPException::USER_CANCELLED);
+            }
+            lastAsk = true;
         }
         const auto now = Clock::now();
         if (deadline != Clock::time_point::max() && now >= deadline) {
@@ -421,7 +434,7 @@ LDAPMessage *LDAPHandle::waitFor(int msgid, bool all, const RequestDeadline &req
                 throw silentServer(silenceLimit);
             throw timeLimitReached(requestDeadline.limit);
         }
-        auto slice = kSlice;
+        auto slice = lastAsk ? std::chrono::milliseconds(0) : kSlice;
         if (deadline != Clock::time_point::max())
             slice = std::min(slice, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now));
         struct timeval tv;
@@ -444,6 +457,12 @@ LDAPMessage *LDAPHandle::waitFor(int msgid, bool all, const RequestDeadline &req
             return msg;
         if (again)
             continue;
+        if (lastAsk) {
+            if (fd >= 0)
+                waitReadable(fd, std::chrono::milliseconds(0));  // leaves the waiters it joined
+            abandon(msgid);
+            throw LDAPException(LDAPException::USER_CANCELLED);
+        }
         if (fd >= 0)
             waitReadable(fd, slice);
         else

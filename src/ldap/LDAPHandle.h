@@ -78,18 +78,21 @@ public:
 
     // What ends one blocking wait early: a cancel() of the handle after `epoch` was taken
     // (currentEpoch() when the operation started), or a flag of the waiting thread's
-    // CancelScopes (one already set when the wait began only after CancelScope's grace).
-    // Made on the waiting thread; cancelled() may then be asked from any thread.
+    // CancelScopes (one already set when the wait began only after CancelScope's grace; one
+    // that a CancelShield covers once the scope's grace is over). Made on the waiting thread,
+    // inside the scopes; cancelled() may then be asked from any thread while they live.
     class CancelWatch
     {
     public:
         CancelWatch(const LDAPHandle &handle, quint64 epoch);
         bool cancelled() const;
+        // Whether a CancelShield covers scopes of the wait.
+        bool shielded() const { return !m_flags.graced.empty(); }
 
     private:
         const LDAPHandle &m_handle;
         const quint64 m_epoch;
-        const CancelScope::Flags m_flags;
+        const CancelScope::Watched m_flags;
         const bool m_lateCancel;
         const Clock::time_point m_start;
     };

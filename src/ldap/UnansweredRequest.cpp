@@ -25,12 +25,22 @@ QString lostServer(const LDAPException &failure, const LDAPConnection *session)
     return {};
 }
 
+QString connectionEndSentence(const LDAPException &failure, const LDAPConnection *session)
+{
+    const QString server = lostServer(failure, session);
+    if (server.isEmpty())
+        return {};
+    if (session->wasClosed())
+        return QStringLiteral("The connection to ") + server + QStringLiteral(" was closed by the program.");
+    return lostConnectionSentence(server);
+}
+
 QString unansweredText(const LDAPException &failure, const LDAPConnection *session, const QString &request)
 {
     QString text = unansweredSentence(request);
-    const QString lost = lostServer(failure, session);
-    if (!lost.isEmpty())
-        text += QLatin1Char(' ') + lostConnectionSentence(lost);
+    const QString end = connectionEndSentence(failure, session);
+    if (!end.isEmpty())
+        text += QLatin1Char(' ') + end;
     return text;
 }
 

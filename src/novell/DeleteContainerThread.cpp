@@ -54,16 +54,16 @@ bool DeleteContainerThread::deleteEntry(const QString &dn)
         m_operation.publishBuffer();
     }
     try {
-        // Once sent, a delete cannot be withdrawn: its answer is waited for also after a Cancel,
-        // which stops the walk before the next request, so that the log and the summary say
-        // what the server deleted. ManageDsaIT: a referral object is deleted itself, not
-        // answered with its referral.
+        // Once sent, a delete cannot be withdrawn: a Cancel (which stops the walk before the
+        // next request) still gives its answer a short grace, so that the log and the summary
+        // say what the server deleted; an answer held longer is told as unanswered.
+        // ManageDsaIT: a referral object is deleted itself, not answered with its referral.
         const ldap::CancelShield answerComes;
         m_lc.deleteEntry(dn, {ldap::LDAPControl::manageDsaIT()});
     } catch (const ldap::LDAPException &e) {
         // A delete whose answer never came is not counted as done; the summary names it.
         m_operation.noteFailure(e, m_lc, QStringLiteral("the delete of ") + dn);
-        if (m_operation.reportErrorOrAbort(QStringLiteral("Delete Error"), e))
+        if (m_operation.reportErrorOrAbort(QStringLiteral("Delete Error"), e, dn))
             m_operation.setWorkerCancelled();
         return false;
     }

@@ -66,7 +66,7 @@ QList<ldap::LDAPEntry> SubtreeReads::readOneLevel(ldap::LDAPConnection &connecti
         operation.noteFailure(e, connection);
         // Nothing is skipped unseen: a refused read and a read the server cut short are both
         // told, with the entries received so far kept.
-        if (operation.reportErrorOrAbort(errorTitle, e))
+        if (operation.reportErrorOrAbort(errorTitle, e, dn))
             operation.setWorkerCancelled();
     }
     return entries;

@@ -78,6 +78,12 @@ void CreateEntryProgress::work()
             // What was created before the failure is logged and shown before it is told.
             publishBuffer();
             addItemsToTree();
+            if (e.isUnanswered()) {
+                // Sent, and its answer cut off (Cancel, the silence bound, a lost connection):
+                // the entry may exist now, which the user is told rather than nothing.
+                reportUnanswered(e, QStringLiteral("the creation of ") + entry.getDN());
+                break;
+            }
             const QString message = e.getResultCode() == LDAPException::ENTRY_ALREADY_EXISTS
                                         ? alreadyExistsMessage()
                                         : LDAPException::resultCodeToString(e.getResultCode());

@@ -144,7 +144,8 @@ QString EntryOperationJob::errorReportMessage(const ldap::LDAPException &failure
     return entryErrorMessage(failure);
 }
 
-bool EntryOperationJob::reportErrorOrAbort(const QString &title, const ldap::LDAPException &failure)
+bool EntryOperationJob::reportErrorOrAbort(const QString &title, const ldap::LDAPException &failure,
+                                           const QString &entry)
 {
     recordFailure(failure);
     publishBuffer();
@@ -153,7 +154,8 @@ bool EntryOperationJob::reportErrorOrAbort(const QString &title, const ldap::LDA
         // off is no error at all; a refusal that came with it stays in the log only (the
         // operation's window is gone). The walk ends and its summary says what was done.
         if (!isUserCancel(failure))
-            logNow(QStringLiteral("Error: ") + messagebox::ErrorStatus::failureLine(errorReportMessage(failure), failure));
+            logNow(QStringLiteral("Error: ")
+                   + messagebox::ErrorStatus::failureLine(errorReportMessage(failure), failure, entry));
         return true;
     }
     if (failure.getResultCode() == ldap::LDAPException::CONNECT_ERROR) {
@@ -164,7 +166,7 @@ bool EntryOperationJob::reportErrorOrAbort(const QString &title, const ldap::LDA
         return true;
     }
     const QString message = errorReportMessage(failure);
-    logNow(QStringLiteral("Error: ") + messagebox::ErrorStatus::failureLine(message, failure));
+    logNow(QStringLiteral("Error: ") + messagebox::ErrorStatus::failureLine(message, failure, entry));
     return messagebox::ErrorReport::current()->askErrorOrAbort(title, message, messagebox::ErrorStatus::create(failure))
            == messagebox::ErrorReport::ErrorAnswer::Abort;
 }

@@ -63,13 +63,14 @@ protected:
     void reportError(const ldap::LDAPException &failure, const QString &message, const QString &entry = QString(),
                      bool blankAfterColon = true);
     // The error dialog with "Abort" of a walk that goes on after a failure; true for "Abort".
+    // The log line names `entry`, the entry the failed request was for, as reportError's does.
     // The failure is recorded, so a walk that went on past it still ends Failed.
     // Entry already exists (68) shows the text that asks for another DN. A lost connection
     // (91) shows the reconnect prompt instead, once per operation, writes no log line and
     // answers true: the operation stops.
     // After Cancel nothing is asked and the answer is true (stop); the wait the Cancel broke
     // off (User Cancelled) is not logged either.
-    bool reportErrorOrAbort(const QString &title, const ldap::LDAPException &failure);
+    bool reportErrorOrAbort(const QString &title, const ldap::LDAPException &failure, const QString &entry);
     // A request sent whole whose answer never came (failure.isUnanswered(): Cancel, the
     // silence bound, a lost connection): the server may or may not have carried it out. The
     // log line ("Error: " and the text) and a warning with the operation's heading say so,

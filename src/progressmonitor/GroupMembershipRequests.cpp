@@ -147,8 +147,9 @@ void GroupMembershipRequests::send(const EntryOperationTarget &target, const QSt
         return;
     try {
         conn.modify(groupDn, r.groupSide);
-    } catch (const LDAPException &) {
-        if (!r.memberSide.isEmpty() && op == LDAPModification::ADD) {
+    } catch (const LDAPException &e) {
+        // A group side left unanswered may have been carried out: the member side stays.
+        if (!e.isUnanswered() && !r.memberSide.isEmpty() && op == LDAPModification::ADD) {
             QList<LDAPModification> cleanup;
             for (const LDAPModification &m : r.memberSide)
                 cleanup.append(LDAPModification(LDAPModification::DELETE, m.getAttribute()));

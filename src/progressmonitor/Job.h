@@ -12,10 +12,12 @@ class JobMonitor;
 
 // One long operation: a name, and run(monitor) doing the work on a worker thread. The job
 // reports progress to the monitor and checks monitor.isCanceled() between steps. Blocking
-// directory waits on the job's own thread end by themselves soon after a Cancel (JobRunner
-// makes the monitor's flag an ldap::CancelScope); a blocking call on another thread, or one
-// outside the LDAP layer, needs a cancel listener (monitor.onCancel) that breaks it off, e.g.
-// one that calls LDAPConnection::cancel(). A failure is thrown out of run() (or handed to
+// directory waits on the job's own thread, on every session, end by themselves within a
+// second of a Cancel (JobRunner makes the monitor's flag an ldap::CancelScope), whatever the
+// session's silence bound; the answer of a change already sent is given a short grace first
+// where the job asks for it (ldap::CancelShield), and is told as unanswered when it does not
+// come. A blocking call on another thread, or one outside the LDAP layer, needs a cancel
+// listener (monitor.onCancel) that breaks it off, e.g. one that calls LDAPConnection::cancel(). A failure is thrown out of run() (or handed to
 // monitor.reportError() when the job goes on after it); JobRunner collects it and reports it
 // once, after the run, through reportFailure.
 //

@@ -223,8 +223,9 @@ void LdapCopyPasteEntryProgress::copyEntries()
     const auto completeFront = [&] {
         InFlight f = std::move(inFlight.front());
         inFlight.pop_front();
-        // An add that was sent is waited for also after a Cancel (which stops sending more):
-        // the count, the log and the tree then say what the server made.
+        // An add that was sent gets a short grace after a Cancel (which stops sending more),
+        // shared by the adds sent ahead: the count, the log and the tree then say what the
+        // server made, and what it left unanswered is named.
         const ldap::CancelShield answerComes;
         // Once the server has left an add unanswered it is not answering: the adds sent with
         // it get a short grace each, not a bound of their own one after the other, so that
@@ -377,8 +378,8 @@ bool LdapCopyPasteEntryProgress::isSameEntryId(const QString &targetDn)
 
 bool LdapCopyPasteEntryProgress::add(const QString &newDn, const ldap::LDAPEntry &source)
 {
-    // Waited for also after a Cancel, as every request that was sent. ManageDsaIT: a
-    // referral object is created as the entry it is.
+    // Its answer gets a short grace after a Cancel, as every request that was sent.
+    // ManageDsaIT: a referral object is created as the entry it is.
     const ldap::CancelShield answerComes;
     m_target.session->add(entryUnder(newDn, source), {ldap::LDAPControl::manageDsaIT()});
     return true;
@@ -486,7 +487,7 @@ std::optional<LdapCopyPasteEntryProgress::CopyStep> LdapCopyPasteEntryProgress::
             noteFailure(e, *m_source.session);
             // An entry that can no longer be read is told, never skipped unseen.
             ++m_skipped;
-            if (reportErrorOrAbort(QStringLiteral("Copy Error"), e))
+            if (reportErrorOrAbort(QStringLiteral("Copy Error"), e, src))
                 setWorkerCancelled();
             addToNoList(src);
             return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "GroupMembershipRequests.h"
 
+#include "ldap/CancelScope.h"
 #include "ldap/LDAPException.h"
 #include "messagebox/ErrorReport.h"
 #include "messagebox/ErrorStatus.h"
@@ -32,8 +33,17 @@ void LdapGroupModificationProgress::work()
 {
     setProgress(1);
     try {
+        // Once sent, a change cannot be withdrawn: its answer gets a short grace after a
+        // Cancel, so that the log says what the server did; one held longer is told as
+        // unanswered rather than dropped with the Cancel.
+        const ldap::CancelShield answerComes;
         GroupMembershipRequests::send(m_target, m_userDN, m_groupDN, m_op);
     } catch (const LDAPException &e) {
+        if (e.isUnanswered()) {
+            reportUnanswered(e, QStringLiteral("the membership change of ") + m_userDN + QStringLiteral(" in ")
+                                    + m_groupDN);
+            return;
+        }
         reportGroupError(e);
         return;
     }

@@ -100,9 +100,9 @@ void LdapModificationProgress::work()
         try {
             if (!m_target.session)
                 throw ldap::LDAPException(ldap::LDAPException::CONNECT_ERROR);
-            // Once sent, the request cannot be withdrawn: its answer is waited for also after a
+            // Once sent, the request cannot be withdrawn: its answer gets a short grace after a
             // Cancel (the window is gone then), so that the log and the caller's refresh show
-            // what the server did rather than nothing.
+            // what the server did rather than nothing; one held longer is told as unanswered.
             const ldap::CancelShield answerComes;
             m_target.session->modify(m_dnToUpdate, m_modList);
         } catch (const ldap::LDAPException &e) {

@@ -148,7 +148,7 @@ std::optional<QString> LdapMoveCPEntryProgress::renameOne(const Selected &s)
                 throw LDAPException(LDAPException::ENTRY_ALREADY_EXISTS, QString(), newDn);
             // One request moves the entry with everything below it, identity and all
             // attributes kept; the old RDN values go as in a rename. ManageDsaIT: a referral
-            // object is moved itself. Once sent it is waited for, also after a Cancel.
+            // object is moved itself. Once sent, its answer gets a short grace after a Cancel.
             const ldap::CancelShield answerComes;
             m_source.session->rename(s.dn, newRdn, m_pasteDn, true, {ldap::LDAPControl::manageDsaIT()});
         } catch (const LDAPException &e) {
@@ -280,7 +280,7 @@ void LdapMoveCPEntryProgress::removeSources()
             continue;
         ++k;
         try {
-            const ldap::CancelShield answerComes;  // a sent delete is waited for past a Cancel
+            const ldap::CancelShield answerComes;  // a sent delete's answer outlives a Cancel briefly
             m_source.session->deleteEntry(dn, {ldap::LDAPControl::manageDsaIT()});
             ++m_deletedSources;
             appendLog(QStringLiteral("Deleted Entry: ") + dn);
@@ -288,7 +288,7 @@ void LdapMoveCPEntryProgress::removeSources()
             noteFailure(e, *m_source.session, QStringLiteral("the delete of ") + dn);
             if (e.getResultCode() == LDAPException::NOT_ALLOWED_ON_NONLEAF) {
                 m_kept.append(dn);  // it still holds entries that were not moved
-            } else if (reportErrorOrAbort(QStringLiteral("Delete Error"), e)) {
+            } else if (reportErrorOrAbort(QStringLiteral("Delete Error"), e, dn)) {
                 setWorkerCancelled();
             }
         }

@@ -40,8 +40,9 @@ void LdapRenameProgress::work()
         if (m_updateTreeItem)
             m_updateTreeItem(m_oldText, m_oldDn);
     };
-    // Once sent, the rename cannot be withdrawn: its answer and the look-up after it are
-    // waited for also after a Cancel, so that the item holds the DN the server gave it.
+    // Once sent, the rename cannot be withdrawn: its answer and the look-up after it get a
+    // short grace after a Cancel, so that the item holds the DN the server gave it; an answer
+    // held longer is told as unanswered, and the tree reads the level again.
     const ldap::CancelShield answerComes;
     try {
         if (!m_target.session)
@@ -68,8 +69,10 @@ void LdapRenameProgress::work()
     try {
         m_confirmed = editors::add::util::CreateAttributeList::confirmEntryInDirectory(m_newDn, *m_target.session,
                                                                                      false);
-    } catch (const ldap::LDAPException &) {
-        m_confirmed = false;
+    } catch (const ldap::LDAPException &e) {
+        // A look-up that the Cancel's grace cut short leaves the server's own success answer
+        // to go by: the entry has its new name.
+        m_confirmed = isUserCancel(e);
     }
     if (m_confirmed) {
         appendLog(QStringLiteral("Renamed Entry:") + m_oldDn + QStringLiteral(" to ") + m_newDn);

@@ -64,6 +64,11 @@ void ResetPasswordProgress::work()
         else
             m_services.setPassword(m_dn, m_password);
     } catch (const ldap::LDAPException &e) {
+        if (e.isUnanswered()) {
+            // Sent, and its answer cut off: the password may have been changed.
+            reportUnanswered(e, QStringLiteral("the password change of ") + m_dn);
+            return;
+        }
         reportError(e, texts().errorHeading + QStringLiteral(": ") + e.getMessage(), m_dn);
         return;
     } catch (const util::OmbrelException &e) {

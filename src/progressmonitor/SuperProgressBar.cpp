@@ -9,12 +9,12 @@ namespace ombrel::progressmonitor {
 void SuperProgressBar::noteFailure(const ldap::LDAPException &failure, const ldap::LDAPConnection &session,
                                    const QString &request)
 {
-    const QString lost = ldap::lostServer(failure, &session);
+    const QString lost = ldap::connectionEndSentence(failure, &session);
     QMutexLocker lock(&m_accountMutex);
     if (failure.isUnanswered() && !request.isEmpty() && !m_unanswered.contains(request))
         m_unanswered.append(request);
-    if (!lost.isEmpty() && m_lostServer.isEmpty()) {
-        m_lostServer = lost;
+    if (!lost.isEmpty() && m_connectionEnd.isEmpty()) {
+        m_connectionEnd = lost;
         m_lostBeforeCancel = !cancelled();
     }
 }
@@ -28,7 +28,7 @@ bool SuperProgressBar::requestsLeftUnanswered() const
 bool SuperProgressBar::hasUnanswered() const
 {
     QMutexLocker lock(&m_accountMutex);
-    return !m_unanswered.isEmpty() || !m_lostServer.isEmpty();
+    return !m_unanswered.isEmpty() || !m_connectionEnd.isEmpty();
 }
 
 bool SuperProgressBar::stoppedByLostConnection() const
@@ -43,8 +43,8 @@ QString SuperProgressBar::unansweredLines() const
     QString text;
     for (const QString &request : m_unanswered)
         text += QLatin1Char('\n') + ldap::unansweredSentence(request);
-    if (!m_lostServer.isEmpty())
-        text += QLatin1Char('\n') + ldap::lostConnectionSentence(m_lostServer);
+    if (!m_connectionEnd.isEmpty())
+        text += QLatin1Char('\n') + m_connectionEnd;
     return text;
 }
 

@@ -66,7 +66,7 @@ public:
 private:
     mutable QMutex m_accountMutex;
     QStringList m_unanswered;
-    QString m_lostServer;
+    QString m_connectionEnd;  // what became of the connection, as the summary says it
     bool m_lostBeforeCancel = false;
 };
 

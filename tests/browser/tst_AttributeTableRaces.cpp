@@ -30,9 +30,11 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -228,8 +230,10 @@ private Q_SLOTS:
     }
 
     // A value typed into a new row, Enter, and Cancel in "Modifying Attribute" once the server
-    // holds the value but before its answer came: the table and the log show the value the
-    // server stored, so that typing it again does not add it twice.
+    // holds the value but long before its answer comes: the Cancel does not wait for that answer
+    // (it ends the wait within a second); the user is told that no answer came, the log says
+    // so, and the table, read again, shows the value the server stored, so that typing it again
+    // does not add it twice.
     void cancelledWriteShowsWhatTheServerDid()
     {
         const QString dn = entryOf(QStringLiteral("cancelled"));
@@ -245,8 +249,8 @@ private Q_SLOTS:
         QVERIFY(pressInTableMenu(QStringLiteral("l"), QStringLiteral("Here"), QStringLiteral("Add Another Value")));
         QVERIFY(QTest::qWaitFor([&] { return tableRow(QStringLiteral("l"), QString()) >= 0; }, backstopMs));
         // The answers are held long enough for the test to see the value stored and press
-        // Cancel before the answer reaches the program.
-        relay->delayAnswers(2500, 3000);
+        // Cancel well before the answer reaches the program.
+        relay->delayAnswers(5000, 5500);
         // Add Another Value opened the new row's editor itself.
         QTRY_VERIFY_WITH_TIMEOUT(table()->isEditing(), backstopMs);
         QVERIFY(typeIntoEditor(QStringLiteral("New")));
@@ -256,11 +260,26 @@ private Q_SLOTS:
         QCOMPARE(window->windowTitle(), QStringLiteral("Modifying Attribute"));
         QTRY_COMPARE_WITH_TIMEOUT(difference(before, directoryLines(bed.slapd())), added, backstopMs);
         QVERIFY2(test::shownWindow<EntryOperationWindow>() == window, "the answer came before Cancel was pressed");
+        // The warning that no answer came is read and closed with its OK, as the user does.
+        QString told;
+        test::whenShown<QMessageBox>(
+            [&told](QMessageBox *box) {
+                told = box->windowTitle() + QStringLiteral(": ") + box->text();
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            },
+            backstopMs);
+        QElapsedTimer sinceCancel;
         QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!test::shownWindow<EntryOperationWindow>(), backstopMs);
-
-        QTRY_VERIFY2_WITH_TIMEOUT(pane.text.contains(QStringLiteral("Added : Attribute 'l', value 'New' to Entry ") + dn),
-                                  qPrintable(pane.text), backstopMs);
+        sinceCancel.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), backstopMs);
+        QVERIFY2(sinceCancel.elapsed() < 4000,
+                 qPrintable(QStringLiteral("told %1 ms after Cancel, not before the answer").arg(sinceCancel.elapsed())));
+        relay->delayAnswers(0, 0);
+        const QString unanswered = QStringLiteral("No answer came for the modify of ") + dn
+                                   + QStringLiteral(": the server may or may not have carried it out.");
+        QCOMPARE(told, QStringLiteral("Modifying Attribute: ") + unanswered);
+        QTRY_VERIFY2_WITH_TIMEOUT(pane.text.contains(QStringLiteral("Error: ") + unanswered), qPrintable(pane.text),
+                                  backstopMs);
         QTRY_VERIFY_WITH_TIMEOUT(tableRow(QStringLiteral("l"), QStringLiteral("New")) >= 0 && quiet(), backstopMs);
         QCOMPARE(tableRow(QStringLiteral("l"), QString()), -1);
         QCOMPARE(difference(before, directoryLines(bed.slapd())), added);

@@ -147,7 +147,7 @@ public:
     void work() override
     {
         for (const LDAPException &f : failures)
-            answers << reportErrorOrAbort(QStringLiteral("Copy Error"), f);
+            answers << reportErrorOrAbort(QStringLiteral("Copy Error"), f, QStringLiteral("cn=e,dc=example,dc=com"));
     }
 };
 
@@ -796,6 +796,9 @@ private Q_SLOTS:
         QCOMPARE(job.answers, (QList<bool>{false, false, true, true}));
         QCOMPARE(job.logged.size(), 2);
         QVERIFY(job.logged.first().startsWith("Error: Entry Already exists"));
+        // Each line names the entry the refused request was for.
+        for (const QString &line : std::as_const(job.logged))
+            QVERIFY2(line.endsWith(" - Entry: cn=e,dc=example,dc=com"), qPrintable(line));
 
         errors->answer = messagebox::ErrorReport::ErrorAnswer::Abort;
         ReportingJob aborted;

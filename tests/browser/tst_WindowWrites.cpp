@@ -597,21 +597,33 @@ private Q_SLOTS:
         QCOMPARE(difference(before, directoryLines(bed.slapd())), QStringList());
     }
 
-    // A value the schema refuses, written from the attribute table: the Messages pane's line
-    // names the entry and carries the server's own words, as the box does; nothing changed.
-    void schemaRefusalIsLoggedWhole_data()
+    // A write the server refuses (a value the schema refuses, from the attribute table; a tree
+    // Delete under ou=Locked): the Messages pane's line names the entry and carries the server's
+    // own words, as the box does; nothing changed.
+    void refusalIsLoggedWhole_data()
     {
         QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("subject");
         QTest::addColumn<QString>("argument");
-        QTest::newRow("value change, table Edit") << QStringLiteral("seeAlso change, table Edit") << QStringLiteral("notadn");
+        QTest::addColumn<QString>("reason");
+        const QString syntax = QStringLiteral("Invalid Attribute Syntax: seeAlso: value #0 invalid per syntax");
+        QTest::newRow("value change, table Edit")
+            << QStringLiteral("seeAlso change, table Edit") << QStringLiteral("cn=syn,ou=Open") << QStringLiteral("notadn")
+            << syntax;
         QTest::newRow("Add Attribute, table menu") << QStringLiteral("Add Attribute, table menu")
-                                                   << QStringLiteral("seeAlso=notadn");
+                                                   << QStringLiteral("cn=syn,ou=Open") << QStringLiteral("seeAlso=notadn")
+                                                   << syntax;
+        QTest::newRow("delete, tree menu") << QStringLiteral("delete, tree menu") << QStringLiteral("cn=del,ou=Locked")
+                                           << QString() << QStringLiteral("Insufficient Access Rights: no write access to parent");
     }
-    void schemaRefusalIsLoggedWhole()
+    void refusalIsLoggedWhole()
     {
         QFETCH(QString, command);
+        QFETCH(QString, subject);
         QFETCH(QString, argument);
-        const QString entry = full(QStringLiteral("cn=syn,ou=Open"));
+        QFETCH(QString, reason);
+        const QString entry = full(subject);
+        Confirmer confirmer;
         log::LogListener *log = view->browser()->logListener();
         QVERIFY(log);
         test::RecordingPane pane;
@@ -624,9 +636,8 @@ private Q_SLOTS:
         RefusalWatch watch;
         QVERIFY2(press(command, entry, argument), "the command could not be pressed");
         QTRY_VERIFY_WITH_TIMEOUT(watch.done, backstopMs + RefusalWatch::staysMs);
-        QVERIFY2(watch.boxText.contains(QLatin1String("Invalid Attribute Syntax")), qPrintable(watch.boxText));
-        const QString line = QStringLiteral(" |  Error: Invalid Attribute Syntax: seeAlso: value #0 invalid per syntax - Entry: ")
-                             + entry + QLatin1Char('\n');
+        QVERIFY2(watch.boxText.contains(reason.section(QLatin1Char(':'), 0, 0)), qPrintable(watch.boxText));
+        const QString line = QStringLiteral(" |  Error: ") + reason + QStringLiteral(" - Entry: ") + entry + QLatin1Char('\n');
         QTRY_VERIFY2_WITH_TIMEOUT(pane.text.endsWith(line), qPrintable(pane.text), backstopMs);
         closeCommandWindows();
         QTRY_VERIFY_WITH_TIMEOUT(quiet(), backstopMs);

@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -42,9 +43,12 @@ using Store = singletons::ReadWriteFileSingleton;
 
 namespace {
 
-// The session's bound on a server that sends nothing: long enough that the Cancel, not the
-// bound, ends the held wait.
-constexpr int kSilenceMs = 20000;
+// The session's bound on a server that sends nothing: the program's own for a definition
+// without a time-out. The Cancel, not the bound, ends the held wait.
+constexpr int kSilenceMs = 120 * 1000;
+// How long after Cancel the run's last word may come at the most: a backstop far above the
+// second the program takes, far below the bound.
+constexpr qint64 kCancelBackstopMs = 20000;
 
 enum class Import { Ldif, Sql };
 enum class Fault { HeldThenCancel, Reset };
@@ -136,7 +140,9 @@ private Q_SLOTS:
         session->connect(relay->host(), relay->port());
         session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
         session->setReplySilenceLimit(kSilenceMs);
-        QVERIFY(bed.openTab(bed.administratorDefinition(connectionName), session));
+        auto definition = bed.administratorDefinition(connectionName);
+        definition->setTimeout(QStringLiteral("0"));
+        QVERIFY(bed.openTab(definition, session));
         const auto browser = bed.browser();
         // What the run tells the open views.
         QStringList toldLevels, toldModified;
@@ -175,7 +181,13 @@ private Q_SLOTS:
         if (fault == Fault::HeldThenCancel) {
             QTRY_VERIFY_WITH_TIMEOUT(relay->holding(), 30000);
             QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);  // "Cancel" while the answer is held
+            QElapsedTimer sinceCancel;
+            sinceCancel.start();
             QTRY_VERIFY_WITH_TIMEOUT(!dialog, 30000);
+            // The run ends with the Cancel: its last line is in the log long before the bound.
+            QTRY_VERIFY_WITH_TIMEOUT(logText(browser).contains(unanswered), kCancelBackstopMs);
+            QVERIFY2(sinceCancel.elapsed() < kCancelBackstopMs,
+                     qPrintable(QStringLiteral("logged %1 ms after Cancel").arg(sinceCancel.elapsed())));
         } else {
             QVERIFY(ended.wait(30000));
             // The run stops at the record; its window tells the counts and the record.

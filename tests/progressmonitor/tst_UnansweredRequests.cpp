@@ -2,15 +2,18 @@
 // What a subtree delete, copy and move tell when the server's answer to one of their requests
 // never comes: a relay between the tab and slapd passes each request to the server (which
 // carries it out) and holds the answer to the second delete, add or rename, or closes the
-// connection there. With the answer held the user presses Cancel and the session's silence
-// bound ends the wait; with the connection closed the job ends by itself. Either way a summary
-// comes, counts only what the server confirmed, names each request left unanswered and the
-// lost connection, and the directory read back holds exactly the counted and the named ones.
+// connection there. With the answer held either the user presses Cancel in the progress window,
+// on a session with the program's own two-minute silence bound, and the summary comes within
+// seconds of the Cancel, not at the bound; or nobody cancels and a short bound ends the wait.
+// With the connection closed the job ends by itself. Either way a summary comes, counts only
+// what the server confirmed, names each request left unanswered and the lost connection, and
+// the directory read back holds exactly the counted and the named ones.
 #include "AttributeTableDriver.h"
 #include "DialogDriver.h"
 #include "DirectoryTestBed.h"
 #include "EntryTreeDriver.h"
 #include "LdapRelay.h"
+#include "MembershipRows.h"
 #include "ReadBack.h"
 
 #include "browser/ui/AttributeTable.h"
@@ -18,16 +21,23 @@
 #include "browser/ui/EntryTreeMenu.h"
 #include "browser/ui/EntryTreeModel.h"
 #include "browser/ui/OmbrelBrowserView.h"
+#include "groups/ui/GroupMemberShipDialog.h"
+#include "groups/ui/GroupMemberShipTabItem.h"
+#include "groups/ui/MembershipTable.h"
 #include "ldap/LDAPConnection.h"
 #include "messagebox/ui/CopyCutDeleteConfirmDialog.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
 #include "progressmonitor/ui/TreeOperations.h"
+#include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
@@ -43,8 +53,15 @@ namespace {
 
 const QString base = SlapdFixture::baseDn();
 constexpr int kRows = 9;
-// The session's bound on a server that sends nothing (what a definition's time-out sets).
+// The session's bound on a server that sends nothing (what a definition's time-out sets), for
+// the rows where nobody cancels.
 constexpr int kSilenceMs = 1500;
+// The bound the program gives a session whose definition has no time-out; a Cancel must not
+// wait for it.
+constexpr int kDefaultSilenceMs = 120 * 1000;
+// How long after Cancel the summary may come at the most: a backstop far above the second the
+// program takes, far below the bound.
+constexpr qint64 kCancelBackstopMs = 20000;
 
 QString source(int row)
 {
@@ -56,7 +73,13 @@ QString target(int row)
     return QStringLiteral("ou=T%1,").arg(row) + base;
 }
 
-constexpr int kSingleRows = 4;
+constexpr int kSingleRows = 6;
+
+// The group whose members the membership row changes; each single row's entry is a member.
+QString crew()
+{
+    return QStringLiteral("cn=crew,ou=U,") + base;
+}
 
 QString single(int row)
 {
@@ -76,12 +99,16 @@ QByteArray data()
     for (int row = 0; row < kSingleRows; ++row)
         ldif += "dn: " + single(row).toUtf8() + "\nobjectClass: device\ncn: w" + QByteArray::number(row)
                 + "\ndescription: before\n\n";
+    ldif += "dn: " + crew().toUtf8() + "\nobjectClass: groupOfNames\ncn: crew\n";
+    for (int row = 0; row < kSingleRows; ++row)
+        ldif += "member: " + single(row).toUtf8() + "\n";
+    ldif += "\n";
     return ldif;
 }
 
 enum class Command { Delete, Copy, Move };
-enum class Fault { HeldThenCancel, HeldNoCancel, Reset };
-enum class SingleWrite { Rename, ValueEdit };
+enum class Fault { HeldThenCancel, HeldNoCancel, Reset, TabClosed };
+enum class SingleWrite { Rename, ValueEdit, MemberRemove };
 
 } // namespace
 
@@ -127,14 +154,29 @@ class tst_UnansweredRequests : public QObject, public test::EntryTreeDriver
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, tree->visualRect(at).center());
     }
 
-    // A tab of its own on a session through the relay (the relay's reset closes it).
-    void openRelayedTab(const QString &name)
+    // A tab of its own on a session through the relay (the relay's reset closes it). For a
+    // Cancel, the definition has no time-out and the session the program's default bound.
+    void openRelayedTab(const QString &name, Fault fault)
     {
+        const bool cancelled = fault == Fault::HeldThenCancel;
         auto session = std::make_shared<ldap::LDAPConnection>();
         session->connect(relay->host(), relay->port());
         session->bind(3, SlapdFixture::rootDn(), SlapdFixture::rootPassword().toUtf8());
-        session->setReplySilenceLimit(kSilenceMs);
-        view = bed.openTab(bed.administratorDefinition(name), session);
+        session->setReplySilenceLimit(cancelled ? kDefaultSilenceMs : kSilenceMs);
+        auto definition = bed.administratorDefinition(name);
+        if (cancelled)
+            definition->setTimeout(QStringLiteral("0"));
+        view = bed.openTab(definition, session);
+    }
+
+    // Presses Cancel in the progress window while the relay holds the answer.
+    void cancelWhileHeld(QElapsedTimer &sinceCancel)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(relay->holding(), 30000);
+        EntryOperationWindow *window = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((window = test::shownWindow<EntryOperationWindow>()) != nullptr, 30000);
+        QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+        sinceCancel.start();
     }
 
 private Q_SLOTS:
@@ -191,7 +233,7 @@ private Q_SLOTS:
         const QString dst = target(row);
         ++row;
 
-        openRelayedTab(QStringLiteral("Row%1").arg(row));
+        openRelayedTab(QStringLiteral("Row%1").arg(row), fault);
         QVERIFY(view);
         expand(src);
         bed.interaction().clear();
@@ -224,12 +266,10 @@ private Q_SLOTS:
             menuItem(QStringLiteral("Paste"));
             break;
         }
+        QElapsedTimer sinceCancel;
         if (fault == Fault::HeldThenCancel) {
             // The Cancel comes while the answer is held: it always meets a request in flight.
-            QTRY_VERIFY_WITH_TIMEOUT(relay->holding(), 30000);
-            EntryOperationWindow *window = test::shownWindow<EntryOperationWindow>();
-            QVERIFY(window);
-            QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+            cancelWhileHeld(sinceCancel);
         } else if (fault == Fault::HeldNoCancel) {
             // Nobody cancels: the silence bound alone ends each wait.
             QTRY_VERIFY_WITH_TIMEOUT(relay->holding(), 30000);
@@ -250,6 +290,9 @@ private Q_SLOTS:
         };
         QTRY_VERIFY_WITH_TIMEOUT(!summary().isEmpty(), 30000);
         const QString told = summary();
+        if (sinceCancel.isValid())
+            QVERIFY2(sinceCancel.elapsed() < kCancelBackstopMs,
+                     qPrintable(QStringLiteral("the summary came %1 ms after Cancel").arg(sinceCancel.elapsed())));
         relay->reset();
 
         // What the server did, read back past the relay.
@@ -323,8 +366,9 @@ private Q_SLOTS:
 
     // A rename (F2 in the tree) and a value edited in the attribute table are single requests:
     // when the server carried one out and its answer never comes (held, then Cancel on the
-    // progress window; or the connection closed where it would come), the user is told that no
-    // answer came and what the server may have done, not a failure and not nothing.
+    // progress window; or the connection closed where it would come, by the server's side or by
+    // the user closing the tab), the user is told that no answer came, what the server may have
+    // done and what became of the connection, not a failure and not nothing.
     void aSingleWriteLeftUnansweredIsToldAsSuch_data()
     {
         QTest::addColumn<SingleWrite>("write");
@@ -333,6 +377,9 @@ private Q_SLOTS:
         QTest::newRow("F2 rename, connection reset") << SingleWrite::Rename << Fault::Reset;
         QTest::newRow("table value edit, answer held, Cancel") << SingleWrite::ValueEdit << Fault::HeldThenCancel;
         QTest::newRow("table value edit, connection reset") << SingleWrite::ValueEdit << Fault::Reset;
+        QTest::newRow("F2 rename, answer held, tab closed") << SingleWrite::Rename << Fault::TabClosed;
+        QTest::newRow("member remove, View/Edit Members, answer held, Cancel")
+            << SingleWrite::MemberRemove << Fault::HeldThenCancel;
     }
     void aSingleWriteLeftUnansweredIsToldAsSuch()
     {
@@ -343,15 +390,27 @@ private Q_SLOTS:
         const QString dn = single(row);
         const QString renamed = QStringLiteral("cn=renamed%1,ou=U,").arg(row) + base;
         ++row;
-        openRelayedTab(QStringLiteral("Single%1").arg(row));
+        openRelayedTab(QStringLiteral("Single%1").arg(row), fault);
         QVERIFY(view);
         expand(QStringLiteral("ou=U,") + base);
-        click(dn);
+        click(write == SingleWrite::MemberRemove ? crew() : dn);
         bed.interaction().clear();
 
         QString heading;
         QString request;
-        if (write == SingleWrite::Rename) {
+        if (write == SingleWrite::MemberRemove) {
+            // The member's Delete link in View/Edit Members of the group.
+            heading = QStringLiteral("Group Administration");
+            request = QStringLiteral("the membership change of ") + dn + QStringLiteral(" in ") + crew();
+            relay->stopInsideReplyAfter(0x67, 0, fault == Fault::Reset);
+            menuItem(QStringLiteral("View/Edit Members"));
+            QVERIFY(test::clickActionOfRow(
+                [] {
+                    auto *dialog = test::shownWindow<groups::ui::GroupMemberShipDialog>();
+                    return dialog ? dialog->tabItem()->table() : nullptr;
+                },
+                dn));
+        } else if (write == SingleWrite::Rename) {
             heading = QStringLiteral("Rename Entry");
             request = QStringLiteral("the rename of ") + dn + QStringLiteral(" to ") + renamed;
             relay->stopInsideReplyAfter(0x6d, 0, fault == Fault::Reset);
@@ -395,11 +454,26 @@ private Q_SLOTS:
                                       qPrintable(QString::number(table->selectedViewRows().size())), 20000);
             QVERIFY(test::AttributeTableDriver::typeIntoEditor(table->viewport(), QStringLiteral("after")));
         }
+        QElapsedTimer sinceCancel;
         if (fault == Fault::HeldThenCancel) {
+            cancelWhileHeld(sinceCancel);
+        } else if (fault == Fault::TabClosed) {
+            // The user closes the connection's tab with its close button while the answer is
+            // held: the program closes the session under the request.
             QTRY_VERIFY_WITH_TIMEOUT(relay->holding(), 30000);
-            EntryOperationWindow *window = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((window = test::shownWindow<EntryOperationWindow>()) != nullptr, 30000);
-            QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+            QTabWidget *tabs = bed.mainWindow().tabFolder();
+            int index = -1;
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (tabs->widget(i)->isAncestorOf(view))
+                    index = i;
+            }
+            QVERIFY(index >= 0);
+            QWidget *const tab = tabs->widget(index);
+            QWidget *close = tabs->tabBar()->tabButton(index, QTabBar::RightSide);
+            QVERIFY(close && close->isVisible());
+            QTest::mouseClick(close, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(tabs->indexOf(tab) < 0, 20000);
+            view = nullptr;
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(relay->cut(), 30000);
         }
@@ -412,10 +486,17 @@ private Q_SLOTS:
             return {};
         };
         QTRY_VERIFY2_WITH_TIMEOUT(!told().isEmpty(), qPrintable(bed.interaction().told().join(" | ")), 30000);
+        if (sinceCancel.isValid())
+            QVERIFY2(sinceCancel.elapsed() < kCancelBackstopMs,
+                     qPrintable(QStringLiteral("told %1 ms after Cancel").arg(sinceCancel.elapsed())));
         QString expected = heading + QStringLiteral(": No answer came for ") + request
                            + QStringLiteral(": the server may or may not have carried it out.");
         if (fault == Fault::Reset)
             expected += QStringLiteral(" The connection to %1:%2 was lost.").arg(relay->host()).arg(relay->port());
+        if (fault == Fault::TabClosed)
+            expected += QStringLiteral(" The connection to %1:%2 was closed by the program.")
+                            .arg(relay->host())
+                            .arg(relay->port());
         QCOMPARE(told(), expected);
         // Nothing else was told as a failure of the write.
         for (const QString &note : bed.interaction().told())
@@ -423,7 +504,13 @@ private Q_SLOTS:
         relay->reset();
 
         // The relay passed the request: the server carried it out.
-        if (write == SingleWrite::Rename) {
+        if (write == SingleWrite::MemberRemove) {
+            if (auto *dialog = test::shownWindow<groups::ui::GroupMemberShipDialog>())
+                dialog->close();
+            const QByteArray group = bed.slapd().ldapsearch({"-b", crew(), "-s", "base", "member"}).out;
+            QVERIFY2(!group.contains("member: " + dn.toUtf8() + "\n"), group.constData());
+            QVERIFY2(group.contains("member: " + single(0).toUtf8() + "\n"), group.constData());
+        } else if (write == SingleWrite::Rename) {
             QCOMPARE(onServer(QStringLiteral("ou=U,") + base).contains(renamed), true);
             QCOMPARE(onServer(QStringLiteral("ou=U,") + base).contains(dn), false);
         } else {

@@ -17,7 +17,8 @@ namespace ombrel::progressmonitor {
 // The window of an entry operation: 480 x 173, centred on the primary screen, with the
 // operation's message, a progress bar, a status line and "   Cancel   ". It is not modal (the
 // main window stays usable), except where asked (entry creation). Cancel stops the operation
-// at its next step (a request already sent is never withdrawn) and closes the window at once;
+// at its next step and closes the window at once; a request already sent gets a short grace
+// for its answer, then is abandoned and named as unanswered in the summary;
 // the window also closes when the operation ends. The operation never touches the window: it
 // reports to its monitor, whose changes are posted here.
 class EntryOperationWindow : public QDialog
