@@ -94,6 +94,16 @@ QString LogListener::getFileName() const
     return m_fileName;
 }
 
+QString LogListener::fileForOpening()
+{
+    QMutexLocker lock(&m_mutex);
+    while (m_openPending)
+        m_openFinished.wait(&m_mutex);
+    if (m_creationDeferred && !m_closedForGood && logToFile())
+        openLocked(true);
+    return m_fileName;
+}
+
 bool LogListener::isFileOpen() const
 {
     QMutexLocker lock(&m_mutex);

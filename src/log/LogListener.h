@@ -62,6 +62,9 @@ public:
     void setBindDN(const QString &bindDN);
     // Full path of the day's file; "" until an open has been attempted.
     QString getFileName() const;
+    // The day's file for a program that opens it ("Open Log File"): made now, empty, when no
+    // line has made it yet. Its path as getFileName gives it.
+    QString fileForOpening();
     bool isFileOpen() const;
     bool isFileNotFound() const;
 

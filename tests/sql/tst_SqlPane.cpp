@@ -1491,8 +1491,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!kept);
     }
 
-    // Exit with typed SQL in two tabs: one question naming both, and no "Confirm Exit" after
-    // its OK. Cancel keeps the window and every text. (Last: the window goes.)
+    // Exit (and Close All Connections) with typed SQL in two tabs: one question naming both,
+    // and no "Confirm Exit" after its OK. Cancel keeps the window, every tab and every text.
+    // (Last: the window goes.)
     void exitAsksOnceNamingTheTabs()
     {
         SqlPane *first = showPane();
@@ -1524,6 +1525,12 @@ private Q_SLOTS:
         poll.start(5);
         const QString question = QStringLiteral("Are you sure?|You have unsaved changes in the SQL of \"Sql\", \"Sql "
                                                 "Two\", if you wish to leave and discard the unsaved changes, click OK");
+        // Close All Connections asks the same one question; Cancel keeps every tab.
+        window->closeAllConnections();
+        QCOMPARE(asked, QStringList{question});
+        QVERIFY(window->frameOf(view->browser()) && window->frameOf(other->browser()));
+        asked.clear();
+
         QVERIFY(!window->close());
         QCOMPARE(asked, QStringList{question});
         QCOMPARE(exitAsked, 0);
