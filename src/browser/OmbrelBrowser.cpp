@@ -427,6 +427,22 @@ void OmbrelBrowser::setCert(const QByteArray &certificate)
     Q_EMIT certChanged(!certificate.isEmpty());
 }
 
+QList<cert::AcceptedCertificate> OmbrelBrowser::sessionCertificates() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_sessionCertificates;
+}
+
+void OmbrelBrowser::acceptForSession(const cert::AcceptedCertificate &accepted)
+{
+    QMutexLocker lock(&m_mutex);
+    // One per host and port: a controller that shows another certificate later replaces it.
+    m_sessionCertificates.removeIf([&](const cert::AcceptedCertificate &held) {
+        return held.port == accepted.port && held.host.compare(accepted.host, Qt::CaseInsensitive) == 0;
+    });
+    m_sessionCertificates.append(accepted);
+}
+
 QString OmbrelBrowser::domainControllerConnected() const
 {
     QMutexLocker lock(&m_mutex);
@@ -807,8 +823,22 @@ void OmbrelBrowser::loadSchema()
 void OmbrelBrowser::reloadSchema()
 {
     const SchemaPtr schema = getSchemaSingleton();
-    if (!schema || schema->getObjectClassList().isEmpty())
-        loadSchema();
+    if (schema && !schema->getObjectClassList().isEmpty())
+        return;
+    loadSchema();
+    const SchemaPtr read = getSchemaSingleton();
+    if (!read || read->getObjectClassList().isEmpty())
+        return;
+    // Each kind was decided on the schema that could not be read: each is decided again.
+    {
+        QMutexLocker lock(&m_mutex);
+        m_activeDirectory.reset();
+        m_adam.reset();
+        m_eDirectory.reset();
+        m_samba.reset();
+        m_redHat.reset();
+    }
+    Q_EMIT serverKindChanged();
 }
 
 QStringList OmbrelBrowser::ChildListSchema(const QString &kind) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cert/AcceptedCertificate.h"
 #include "connection/SessionHolder.h"
 #include "ldap/LDAPControl.h"
 #include "ldap/LDAPSearchConstraints.h"
@@ -162,6 +163,11 @@ public:
     QByteArray cert() const override;
     bool certGuiShowed() const;
     void setCert(const QByteArray &certificate);
+    // Certificates of other servers of this connection (the domain controllers read one by
+    // one) accepted with "This Session Only" while this tab was in front: held for the tab's
+    // life, so that its later reads there are not asked about them again.
+    QList<cert::AcceptedCertificate> sessionCertificates() const;
+    void acceptForSession(const cert::AcceptedCertificate &accepted);
 
     QString domainControllerConnected() const;
     void setDomainControllerConnected(const QString &host);
@@ -249,7 +255,9 @@ public:
     // class could be read, the user is warned ("Unable to read schema!!") and the browser
     // keeps whatever was loaded.
     void loadSchema();
-    // Loads again only when the cache has no object class (after a rebind).
+    // Loads again only when the cache has no object class (after a rebind). A schema read
+    // that way decides the server's kind anew (an anonymous session on Active Directory reads
+    // no schema and was taken for a plain server): serverKindChanged tells the windows.
     void reloadSchema();
     QStringList ChildListSchema(const QString &kind) const;
     std::optional<Rows> ChildListSchemaAttributes(const QString &kind, const QString &name) const;
@@ -387,6 +395,10 @@ Q_SIGNALS:
     // thread that changed it.
     void boundDNChanged(const QString &dn);
     void domainChanged();
+    // The server's kind (Active Directory, ADAM, ...) is to be worked out again: the menus,
+    // tool bars and reads that follow it are set up anew. Emitted on the thread that read the
+    // schema.
+    void serverKindChanged();
     // What announceWrites was told; always on the browser's own thread.
     void entriesWritten(const ombrel::browser::OmbrelBrowser::WrittenEntries &written);
 
@@ -409,6 +421,7 @@ private:
     bool m_disposed = false;
     QByteArray m_cert;
     bool m_certGuiShowed = false;
+    QList<cert::AcceptedCertificate> m_sessionCertificates;
     bool m_ignoreAutoDetection = false;
     QString m_domainControllerConnected;
     std::shared_ptr<const ldap::LDAPSearchConstraints> m_maxConstraints;

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QMutex>
 
+#include <algorithm>
+
 namespace ombrel::cert {
 
 using ldap::LDAPException;
@@ -24,7 +26,18 @@ using messagebox::Messages;
 namespace {
 
 QMutex lookupMutex;
-VelmironTrustManager::SessionCertificateLookup sessionLookup;
+// Made on first use: the program's answers are registered by start-up code in another file,
+// which may run before this file's objects would be made.
+VelmironTrustManager::SessionCertificateLookup &sessionLookup()
+{
+    static VelmironTrustManager::SessionCertificateLookup lookup;
+    return lookup;
+}
+VelmironTrustManager::SessionCertificateKeeper &sessionKeeper()
+{
+    static VelmironTrustManager::SessionCertificateKeeper keeper;
+    return keeper;
+}
 
 // Two connects that both store a certificate must not lose one of them: the trusted store
 // file is read, changed and written under this lock.
@@ -37,7 +50,13 @@ const QString notTrustedByUser = QStringLiteral("user chose not to trust unknown
 void VelmironTrustManager::setSessionCertificateLookup(SessionCertificateLookup lookup)
 {
     QMutexLocker lock(&lookupMutex);
-    sessionLookup = std::move(lookup);
+    sessionLookup() = std::move(lookup);
+}
+
+void VelmironTrustManager::setSessionCertificateKeeper(SessionCertificateKeeper keeper)
+{
+    QMutexLocker lock(&lookupMutex);
+    sessionKeeper() = std::move(keeper);
 }
 
 VelmironTrustManager::VelmironTrustManager(KeyStore caKeyStore, const QString &caKeyStorePath,
@@ -74,22 +93,22 @@ void VelmironTrustManager::refuse(const QString &message) const
     throw LDAPException::withMessage(LDAPException::SSL_HANDSHAKE_FAILED, message);
 }
 
-std::optional<AcceptedCertificate> VelmironTrustManager::tabCertificate() const
+QList<AcceptedCertificate> VelmironTrustManager::tabCertificates() const
 {
     if (!m_ombrelConnection || !m_ombrelConnection->currentDO())
-        return std::nullopt;
+        return {};
     SessionCertificateLookup lookup;
     {
         QMutexLocker lock(&lookupMutex);
-        lookup = sessionLookup;
+        lookup = sessionLookup();
     }
     if (!lookup)
-        return std::nullopt;
+        return {};
     try {
         return lookup(m_ombrelConnection->currentDO()->getConnectionName());
     } catch (const std::exception &e) {
         qCWarning(util::lcCert).noquote().nospace() << e.what();
-        return std::nullopt;
+        return {};
     }
 }
 
@@ -136,7 +155,9 @@ QByteArray VelmironTrustManager::decide(const QList<QByteArray> &chain, const QS
 
     // A later session of the tab in front, which accepted this certificate for its session.
     if (!m_refresh) {
-        if (const auto held = tabCertificate(); held && held->matches(leaf, host, port))
+        const QList<AcceptedCertificate> held = tabCertificates();
+        if (std::any_of(held.begin(), held.end(),
+                        [&](const AcceptedCertificate &c) { return c.matches(leaf, host, port); }))
             return leaf;
     }
 
@@ -170,6 +191,7 @@ QByteArray VelmironTrustManager::decide(const QList<QByteArray> &chain, const QS
 
     switch (answer) {
     case CertificateTrust::TrustAnswer::AcceptOnce:
+        keepForSession(leaf, host, port);
         return leaf;
     case CertificateTrust::TrustAnswer::AcceptAlways:
         try {
@@ -186,6 +208,24 @@ QByteArray VelmironTrustManager::decide(const QList<QByteArray> &chain, const QS
         if (m_ombrelConnection)
             m_ombrelConnection->certificateRejected(false, m_fromConnectionDialog);
         refuse(notTrustedByUser);
+    }
+}
+
+void VelmironTrustManager::keepForSession(const QByteArray &leaf, const QString &host, int port) const
+{
+    if (!m_ombrelConnection || !m_ombrelConnection->currentDO())
+        return;
+    SessionCertificateKeeper keeper;
+    {
+        QMutexLocker lock(&lookupMutex);
+        keeper = sessionKeeper();
+    }
+    if (!keeper)
+        return;
+    try {
+        keeper(m_ombrelConnection->currentDO()->getConnectionName(), AcceptedCertificate{leaf, host, port});
+    } catch (const std::exception &e) {
+        qCWarning(util::lcCert).noquote().nospace() << e.what();
     }
 }
 

@@ -22,7 +22,8 @@ namespace ombrel::cert {
 // the host name connected to (subject alternative names; the common name only when there are
 // none), or when the server's own certificate (the first of the chain) is pinned in the store
 // for this host and port and is within its validity, or when it is the certificate that the
-// tab in front accepted for this host and port. Otherwise the user is asked through the
+// tab in front accepted for this host and port (host names compare without letter case).
+// Otherwise the user is asked through the
 // CertificateTrust port ("Certificate Warning", which shows the server's certificate):
 // "This Session Only" accepts it for this connect, "Always" first stores what makes the
 // answer stick — the chain's authority when an unknown authority is the chain's only fault
@@ -41,12 +42,19 @@ public:
     static constexpr int ACCEPT_ALWAYS = int(messagebox::CertificateTrust::TrustAnswer::AcceptAlways);
     static constexpr int REJECT = int(messagebox::CertificateTrust::TrustAnswer::Reject);
 
-    // Tells whether the tab in front belongs to the named connection and holds a certificate
-    // accepted for its session: that certificate with the host and port it was accepted at,
-    // else nothing. Registered by the window that keeps the tabs.
-    using SessionCertificateLookup =
-        std::function<std::optional<AcceptedCertificate>(const QString &connectionName)>;
+    // Tells whether the tab in front belongs to the named connection and holds certificates
+    // accepted for its session: each with the host and port it was accepted at (the tab's own
+    // server first, then the other controllers the session reached), else none. Registered by
+    // the window that keeps the tabs.
+    using SessionCertificateLookup = std::function<QList<AcceptedCertificate>(const QString &connectionName)>;
     static void setSessionCertificateLookup(SessionCertificateLookup lookup);
+    // Told of a certificate accepted with "This Session Only" by a connect of the named
+    // connection, with the host and port it was accepted at, so that the tab in front of that
+    // connection keeps it for its session: its later sessions to that controller (the reads of
+    // every domain controller) are not asked about it again. Registered with the lookup.
+    using SessionCertificateKeeper =
+        std::function<void(const QString &connectionName, const AcceptedCertificate &accepted)>;
+    static void setSessionCertificateKeeper(SessionCertificateKeeper keeper);
 
     VelmironTrustManager(KeyStore caKeyStore, const QString &caKeyStorePath, const QString &caPassphrase,
                          const QString &caKeyStoreType, bool testConnection, bool fromConnectionDialog,
@@ -92,7 +100,9 @@ private:
     // The decision itself (checkServerTrusted records what it accepted).
     QByteArray decide(const QList<QByteArray> &chain, const QString &host, int port);
     // What the tab in front holds for the connecting definition's connection, if anything.
-    std::optional<AcceptedCertificate> tabCertificate() const;
+    QList<AcceptedCertificate> tabCertificates() const;
+    // Hands a "This Session Only" answer to the tab in front of the connecting connection.
+    void keepForSession(const QByteArray &leaf, const QString &host, int port) const;
 
     std::optional<KeyStore> m_caKeyStore;
     QString m_caKeyStorePath;

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 
 namespace ombrel::log {
 
@@ -93,6 +94,16 @@ QString LogListener::getFileName() const
     return m_fileName;
 }
 
+QString LogListener::fileForOpening()
+{
+    QMutexLocker lock(&m_mutex);
+    while (m_openPending)
+        m_openFinished.wait(&m_mutex);
+    if (m_creationDeferred && !m_closedForGood && logToFile())
+        openLocked(true);
+    return m_fileName;
+}
+
 bool LogListener::isFileOpen() const
 {
     QMutexLocker lock(&m_mutex);
@@ -112,15 +123,24 @@ QString LogListener::mask(const QString &text) const
 
 // ---- the file ----
 
-void LogListener::openLocked()
+void LogListener::openLocked(bool create)
 {
     const QString folder = LogFiles::logDirectoryPath();
     QString failure;
     if (!LogFiles::createPrivateFolder(folder)) {
         failure = QStringLiteral("the folder \"%1\" could not be created").arg(folder);
     } else {
-        m_fileName = folder + QLatin1Char('/') + m_replacedConnectionName + QStringLiteral("-log-")
-                     + util::Clock::currentDate().toString(QStringLiteral("MMddyy")) + QStringLiteral(".txt");
+        if (m_fileName.isEmpty() || !m_creationDeferred)
+            m_fileName = folder + QLatin1Char('/') + m_replacedConnectionName + QStringLiteral("-log-")
+                         + util::Clock::currentDate().toString(QStringLiteral("MMddyy")) + QStringLiteral(".txt");
+        // A day's file that is not there yet is made by the first line written to it: a tab
+        // that logs nothing (a test connection's) leaves no empty file behind.
+        if (!create && !QFileInfo::exists(m_fileName)) {
+            m_creationDeferred = true;
+            m_fileNotFound = false;
+            return;
+        }
+        m_creationDeferred = false;
         auto file = std::make_unique<QFile>(m_fileName);
         QString error;
         if (LogFiles::openForAppend(*file, &error)) {
@@ -158,7 +178,7 @@ void LogListener::createLogFile()
     }
     startThread([this] {
         QMutexLocker lock(&m_mutex);
-        openLocked();
+        openLocked(false);
         m_openPending = false;
         m_openFinished.wakeAll();
     });
@@ -170,7 +190,7 @@ void LogListener::createLogFileSameThread()
     while (m_openPending)
         m_openFinished.wait(&m_mutex);
     if (!m_closedForGood)
-        openLocked();
+        openLocked(false);
 }
 
 void LogListener::closeLogFile()
@@ -198,10 +218,12 @@ void LogListener::writeToFile(const QString &text, bool retryOpen)
         m_openFinished.wait(&m_mutex);
     if (m_closedForGood)
         return;
-    if (m_fileNotFound) {
+    if (m_creationDeferred) {
+        openLocked(true);
+    } else if (m_fileNotFound) {
         if (!retryOpen)
             return;
-        openLocked();
+        openLocked(true);
     }
     if (!m_out)
         return;

@@ -23,6 +23,8 @@ namespace ombrel::log {
 // setting is on, appends it to the connection's file of the day:
 //   <home>/ombrelreportslogs/<cleaned connection name>-log-MMddyy.txt
 // Every entry is written as "\n" followed by the text, in one piece, straight to the file.
+// A day's file that does not exist yet is created by the first line written to it, so that a
+// tab that logs nothing leaves no empty file.
 //
 // Values of password attributes (userPassword, unicodePwd and the attributes mapped to the
 // password editors) are masked before a line reaches the file or a pane. A file that cannot
@@ -60,6 +62,9 @@ public:
     void setBindDN(const QString &bindDN);
     // Full path of the day's file; "" until an open has been attempted.
     QString getFileName() const;
+    // The day's file for a program that opens it ("Open Log File"): made now, empty, when no
+    // line has made it yet. Its path as getFileName gives it.
+    QString fileForOpening();
     bool isFileOpen() const;
     bool isFileNotFound() const;
 
@@ -86,7 +91,9 @@ public:
     void waitForBackgroundWork();
 
 private:
-    void openLocked();
+    // Opens the day's file for appending (lock held). Without create, a file that does not
+    // exist yet is left to the first line written (m_creationDeferred).
+    void openLocked(bool create);
     void writeToFile(const QString &text, bool retryOpen);
     // Tells the user about a failing file once, until a write works again (lock held).
     void reportFailureOnce(const QString &failure);
@@ -105,6 +112,7 @@ private:
     QString m_fileName;
     std::unique_ptr<QFile> m_out;
     bool m_fileNotFound = false;
+    bool m_creationDeferred = false;
     bool m_openPending = false;
     bool m_closedForGood = false;
     bool m_failureReported = false;

@@ -76,20 +76,29 @@ public:
 // in front, the lower layers see it. An unattended run or a test may register other answers.
 [[maybe_unused]] const bool frontBrowserRegistered = [] {
     singletons::FrontBrowser::install(std::make_shared<FrontBrowserOfMainApp>());
-    // A later session of the tab in front accepts exactly the certificate that tab accepted,
-    // at the host and port it was accepted at.
+    // A later session of the tab in front accepts exactly the certificates that tab accepted,
+    // each at the host and port it was accepted at: its own server's, and those of the other
+    // controllers its reads reached.
     cert::VelmironTrustManager::setSessionCertificateLookup(
-        [](const QString &connectionName) -> std::optional<cert::AcceptedCertificate> {
+        [](const QString &connectionName) -> QList<cert::AcceptedCertificate> {
             const auto browser = OmbrelMainApp::currentOmbrelBrowser();
             if (!browser || browser->connectionName() != connectionName)
-                return std::nullopt;
+                return {};
+            QList<cert::AcceptedCertificate> accepted;
             const QByteArray held = browser->cert();
             const auto definition = browser->getConnectionDO();
             bool ok = false;
             const int port = definition ? definition->getPort().toInt(&ok) : 0;
-            if (held.isEmpty() || !definition || !ok)
-                return std::nullopt;
-            return cert::AcceptedCertificate{held, definition->getHostName(), port};
+            if (!held.isEmpty() && definition && ok)
+                accepted.append(cert::AcceptedCertificate{held, definition->getHostName(), port});
+            accepted.append(browser->sessionCertificates());
+            return accepted;
+        });
+    cert::VelmironTrustManager::setSessionCertificateKeeper(
+        [](const QString &connectionName, const cert::AcceptedCertificate &certificate) {
+            const auto browser = OmbrelMainApp::currentOmbrelBrowser();
+            if (browser && browser->connectionName() == connectionName)
+                browser->acceptForSession(certificate);
         });
     return true;
 }();

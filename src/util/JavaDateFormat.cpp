@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <stdexcept>
@@ -333,6 +334,32 @@ QString JavaDateFormat::checkPattern(const QString &pattern)
     QString error;
     compile(pattern, &error);
     return error;
+}
+
+QString JavaDateFormat::withDayClock(const QString &pattern)
+{
+    // Letters between single quotes are text ("''" is a quote, inside quotes or not).
+    const auto outsideQuotes = [&pattern](const std::function<void(qsizetype)> &visit) {
+        bool quoted = false;
+        for (qsizetype i = 0; i < pattern.size(); ++i) {
+            if (pattern.at(i) == QLatin1Char('\'')) {
+                quoted = !quoted;
+                continue;
+            }
+            if (!quoted)
+                visit(i);
+        }
+    };
+    bool amPm = false;
+    outsideQuotes([&](qsizetype i) { amPm = amPm || pattern.at(i) == QLatin1Char('a'); });
+    if (amPm)
+        return pattern;
+    QString dayClock = pattern;
+    outsideQuotes([&](qsizetype i) {
+        if (pattern.at(i) == QLatin1Char('h') || pattern.at(i) == QLatin1Char('K'))
+            dayClock[i] = QLatin1Char('H');
+    });
+    return dayClock;
 }
 
 JavaDateFormat::JavaDateFormat(const QString &pattern, const QTimeZone &zone, const QLocale &locale)

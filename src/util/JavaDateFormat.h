@@ -67,6 +67,11 @@ public:
 
     // The error text of a pattern that does not compile, an empty text for a valid pattern.
     static QString checkPattern(const QString &pattern);
+    // The pattern with its 12-hour fields ("h", "K") read as the day's hour ("H", 0-23)
+    // when it has no AM/PM field ("a"): without one, 05:12 and 17:12 of a day give the same
+    // text, and two stamped file names of one day would be one file. The width of each field
+    // and every quoted text stay as they are; a pattern with "a" is returned unchanged.
+    static QString withDayClock(const QString &pattern);
 
     explicit JavaDateFormat(const QString &pattern, const QTimeZone &zone = defaultTimeZone(),
                             const QLocale &locale = QLocale());

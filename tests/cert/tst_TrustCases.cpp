@@ -285,9 +285,9 @@ private Q_SLOTS:
             const QStringList p = pinned.mid(1).split(QLatin1Char('@'));
             pin(path(QLatin1Char('@') + p[0]), p[1], server.port());
         }
-        std::optional<AcceptedCertificate> held;
+        QList<AcceptedCertificate> held;
         if (!tabHolds.isEmpty())
-            held = AcceptedCertificate{TestPki::derOf(path(tabHolds)), QStringLiteral("127.0.0.1"), int(server.port())};
+            held = {AcceptedCertificate{TestPki::derOf(path(tabHolds)), QStringLiteral("127.0.0.1"), int(server.port())}};
         VelmironTrustManager::setSessionCertificateLookup([held](const QString &) { return held; });
 
         // Refused cases carry credentials: a bind that got through would show at the server.
@@ -297,9 +297,9 @@ private Q_SLOTS:
         QString failure;
         try {
             if (renewal) {
-                auto browser = std::make_shared<OmbrelBrowser>(d, nullptr, held.has_value(), true);
-                if (held)
-                    browser->setCert(held->certificate);
+                auto browser = std::make_shared<OmbrelBrowser>(d, nullptr, !held.isEmpty(), true);
+                if (!held.isEmpty())
+                    browser->setCert(held.first().certificate);
                 OmbrelConnection().refreshBrowser(browser);
                 ok = browser->getConn() && browser->getConn()->isConnected();
             } else {
@@ -362,7 +362,7 @@ private Q_SLOTS:
         countFailedBinds(impostor);
         const AcceptedCertificate held{TestPki::derOf(pki("server.pem")), QStringLiteral("127.0.0.1"),
                                        int(impostor.ldapsPort())};
-        VelmironTrustManager::setSessionCertificateLookup([held](const QString &) { return held; });
+        VelmironTrustManager::setSessionCertificateLookup([held](const QString &) { return QList{held}; });
         QVERIFY_THROWS_EXCEPTION(LDAPException,
                                  OmbrelConnection().CreateLdapConnection(
                                      definition(QStringLiteral("127.0.0.1"), impostor.ldapsPort(), bindDn,

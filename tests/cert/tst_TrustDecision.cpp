@@ -213,10 +213,10 @@ private Q_SLOTS:
         // The tab in front holds the server certificate it accepted for its session.
         const AcceptedCertificate held{TestPki::derOf(slapd.pki().serverCert()), SlapdFixture::host(),
                                        int(slapd.ldapsPort())};
-        VelmironTrustManager::setSessionCertificateLookup([held](const QString &name) -> std::optional<AcceptedCertificate> {
+        VelmironTrustManager::setSessionCertificateLookup([held](const QString &name) -> QList<AcceptedCertificate> {
             if (name == QLatin1String("Test"))
-                return held;
-            return std::nullopt;
+                return {held};
+            return {};
         });
         interaction->setDefaultCertificateAnswer(ombrel::messagebox::CertificateTrust::TrustAnswer::AcceptOnce);
         QVERIFY(OmbrelConnection().CreateLdapConnection(definition(), {})->isBound());

@@ -921,6 +921,43 @@ private Q_SLOTS:
         QVERIFY(windowOpened(QStringLiteral("Saved Tasks"), [&] { wizard->page1()->viewSavedButton()->click(); }));
     }
 
+    // Schedule with the Welcome tab's test connection in front is refused when it is pressed,
+    // naming why and the way out: no schedule wizard to go through first.
+    void scheduleOnTheTestConnectionIsRefusedAtOnce()
+    {
+        const QString name = QStringLiteral("public Server - 127.0.0.1:%1").arg(slapd.port());
+        const auto tab = newTab(name);
+        QCOMPARE(shell::OmbrelMainApp::currentOmbrelBrowser(), tab);
+        ExportWizard *csv = openFor(tab, ExportKind::Csv);
+        QVERIFY(csv);
+        csv->page1()->fileNameCombo()->setEditText(files.filePath(QStringLiteral("test-server.csv")));
+        QVERIFY(csv->page1()->scheduleButton()->isEnabled());
+        interaction->clear();
+        bool wizardShown = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *found = dynamic_cast<schedulerjobs::ui::ScheduleJobs *>(w); found && found->isVisible()) {
+                    wizardShown = true;
+                    found->reject();
+                }
+        });
+        watch.start(5);
+        QTest::mouseClick(csv->page1()->scheduleButton(), Qt::LeftButton);
+        watch.stop();
+        QVERIFY(!wizardShown);
+        QCOMPARE(interaction->notes().size(), 1);
+        QCOMPARE(interaction->notes().first().title, QStringLiteral("Cannot Schedule"));
+        QCOMPARE(interaction->notes().first().text,
+                 QStringLiteral("The connection \"%1\" is the Welcome tab's test connection, which is not kept. "
+                                "Create a connection to the server (File > New Connection), open it and schedule the "
+                                "task from its tab.")
+                     .arg(name));
+        QVERIFY(csv->isVisible());
+        csv->close();
+        window->closeTab(window->tabFolder()->indexOf(window->frameOf(tab)));
+    }
+
     // "Schedule this CSV Export" with the last saved task writing nightly.csv into another
     // folder: the schedule wizard, pressed through with its buttons, proposes the export's own
     // folder and file (also where both names end alike), and the task it saves holds them.

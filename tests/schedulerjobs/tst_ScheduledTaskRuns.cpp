@@ -809,6 +809,29 @@ private Q_SLOTS:
         QVERIFY(attachment.value("content").toString().contains(QStringLiteral("user01")));
     }
 
+    // The wizard's first pattern "MMddyyhhmmss" stamps the file with the day's hour (a run at
+    // 17:12 never takes the name of the one at 05:12).
+    void fileNameStampCountsTheDaysHours()
+    {
+        auto t = task(QStringLiteral("hourly"), QStringLiteral("CSVEXPORT"), QStringLiteral("hourly.csv"));
+        t->stage1_appendDate = true;
+        t->stage1_dateFormat = QStringLiteral("MMddyyhhmmss");
+        save(t);
+        const QDateTime before = QDateTime::currentDateTime();
+        const TaskRun r = runExport(QStringLiteral("hourly"));
+        const QDateTime after = QDateTime::currentDateTime();
+        QVERIFY2(r.exitCode == OmbrelAdminReportsScheduler::TaskCompleted, qPrintable(describe(r)));
+        const QStringList files = QDir(output.path()).entryList({QStringLiteral("*hourly.csv")}, QDir::Files);
+        const auto cleanUp = qScopeGuard([&] {
+            for (const QString &file : files)
+                QFile::remove(output.filePath(file));
+        });
+        QCOMPARE(files.size(), 1);
+        const QString hour = files.first().mid(6, 2);
+        QVERIFY2(hour == before.toString(QStringLiteral("HH")) || hour == after.toString(QStringLiteral("HH")),
+                 qPrintable(files.first()));
+    }
+
     // Under a German locale the date in a file name keeps the English names (programs read
     // file names too), while the mail's subject, read by a person, takes the German ones.
     void fileNameDateKeepsEnglishNamesUnderAGermanLocale()

@@ -221,7 +221,11 @@ private Q_SLOTS:
         QTRY_VERIFY(tab->isFinished());
         QCOMPARE(tab->statusLabel()->text(), QStringLiteral("3 Items - Size Limit Exceeded"));
         QVERIFY(tab->statusLabel()->styleSheet().contains("red"));
+        QLineEdit *left = window->leftLabel();
+        QCOMPARE(left->text(), QStringLiteral("Displaying first 3 Items - Size Limit Exceeded"));
+        QCOMPARE(left->palette().color(QPalette::Text), QColor(Qt::red));
 
+        // The next search, within its limit, leaves no notice of the first one's limit.
         d = trigger("quickSearchAction");
         d->tabFolder()->setCurrentIndex(SearchDialog::TextFilterTab);
         QTest::keyClicks(d->textFilter(), QStringLiteral("(uid=user01)"));
@@ -229,6 +233,8 @@ private Q_SLOTS:
         tab = currentResult();
         QTRY_VERIFY(tab->isFinished());
         QCOMPARE(tab->statusLabel()->text(), QStringLiteral("1 Item"));
+        QCOMPARE(left->text(), QString());
+        QVERIFY(left->palette().color(QPalette::Text) != QColor(Qt::red));
 
         // The tabs are inner tabs of the connection's tab; closing one of the two selects the
         // other.

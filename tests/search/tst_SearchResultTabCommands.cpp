@@ -17,6 +17,8 @@
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
 #include "ldap/LDAPConnection.h"
+#include "browser/LevelReader.h"
+#include "ldap/LDAPDN.h"
 #include "ldap/LDAPEntry.h"
 #include "ldap/LDAPException.h"
 #include "progressmonitor/ui/EntryOperationWindow.h"
@@ -54,7 +56,9 @@ QByteArray data()
 {
     using test::SlapdFixture;
     return SlapdFixture::baseEntry() + SlapdFixture::organizationalUnits({"People"})
-           + SlapdFixture::people({"ren", "edit", "del", "keep"}, "old");
+           + SlapdFixture::people({"ren", "edit", "del", "keep"}, "old")
+           + "dn: cn=Newbie\\, Tester,ou=People,dc=example,dc=com\nobjectClass: inetOrgPerson\ncn: Newbie, Tester\n"
+             "sn: Tester\n\n";
 }
 
 } // namespace
@@ -202,6 +206,40 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(exists(newDn) && !exists(oldDn), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(tab->findDn(newDn).isValid(), 20000);
         QCOMPARE(tab->model()->text(tab->findDn(newDn)), newDn);
+    }
+
+    // A DN with an escaped comma reads in the result tree as the entry tree shows its RDN,
+    // escapes undone; Rename starts from the DN as it is written, and the new DN shows the
+    // same way.
+    void escapedDnReadsAsTheTreeShowsIt()
+    {
+        SearchResultTab *tab = search();
+        QVERIFY(tab);
+        // The DN as the server spells it ("\\," or "\\2C").
+        QString dn;
+        for (const auto &entry : tab->outcome().entries)
+            if (ldap::LDAPDN::sameDn(entry.dn, QStringLiteral("cn=Newbie\\, Tester,ou=People,") + base))
+                dn = entry.dn;
+        QVERIFY(!dn.isEmpty());
+        const QModelIndex item = tab->findDn(dn);
+        QVERIFY(item.isValid());
+        const QString shown = QStringLiteral("cn=Newbie, Tester,ou=People,") + base;
+        QCOMPARE(tab->model()->text(item), shown);
+        QVERIFY(shown.startsWith(browser::LevelReader::displayName(tab->model()->itemData(item, "childDn").toString())));
+
+        select(tab, dn);
+        choose(tab, QStringLiteral("Rename"));
+        QLineEdit *editor = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((editor = tab->tree()->viewport()->findChild<QLineEdit *>()), 5000);
+        QVERIFY2(ldap::LDAPDN::sameDn(editor->text(), dn) && editor->text().contains(QLatin1Char('\\')),
+                 qPrintable(editor->text()));
+        const QString newDn = QStringLiteral("cn=Newbie\\2C Renamed,ou=People,") + base;
+        editor->setText(newDn);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(exists(newDn) && !exists(dn), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(tab->findDn(newDn).isValid(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(tab->model()->text(tab->findDn(newDn)),
+                                  QStringLiteral("cn=Newbie, Renamed,ou=People,") + base, 20000);
     }
 
     // A Value cell of the result's table edited and committed: the server holds the new value.

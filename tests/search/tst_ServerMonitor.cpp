@@ -23,7 +23,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QHeaderView>
+#include <QTableView>
 #include <QtTest>
 
 using namespace ombrel;
@@ -64,7 +65,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.titleLabel()->text(), QStringLiteral("127.0.0.1 Monitor"));
         QCOMPARE(dialog.monitorText()->text(), QStringLiteral("cn=monitor"));
         QTRY_VERIFY(!dialog.isReading());
-        QTableWidget *t = dialog.table();
+        QTableView *t = dialog.table();
         const QStringList names = test::columnTexts(t, 0);
         QVERIFY(names.contains("monitoredInfo"));
         QStringList labels;
@@ -74,13 +75,69 @@ private Q_SLOTS:
         QCOMPARE(labels.first(), QStringLiteral("startTime"));
         QCOMPARE(labels.last(), QStringLiteral("abandon"));
         QCOMPARE(names.mid(names.size() - 19), labels);
-        const QString start = t->item(names.size() - 19, 1)->text();
+        const QString start = test::columnTexts(t, 1).at(names.size() - 19);
         QVERIFY2(QRegularExpression("^\\d{14}Z \\((?!null).+\\)$").match(start).hasMatch(), qPrintable(start));
         QCOMPARE(dialog.messageLabel()->text(),
                  QStringLiteral("The monitor search returns %1 attribute(s) of the server, To refresh click the "
                                 "refresh button")
-                     .arg(t->rowCount()));
+                     .arg(names.size()));
         QVERIFY(dialog.progressBar()->isHidden());
+    }
+
+    // A header click sorts by that column's text, letter case ignored: ascending, descending,
+    // then back to the order read.
+    void headerClicksSort()
+    {
+        PreferenceMonitor dialog(browser);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_VERIFY(!dialog.isReading());
+        QVERIFY(!dialog.titleImage()->pixmap().isNull());
+        QTableView *t = dialog.table();
+        const QStringList read = test::columnTexts(t, 0);
+        QVERIFY(read.size() > 19);
+        QStringList ascending = read;
+        std::stable_sort(ascending.begin(), ascending.end(),
+                         [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        QVERIFY(ascending != read);
+        QHeaderView *header = t->horizontalHeader();
+        const auto clickHeader = [&] {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+        };
+        clickHeader();
+        QStringList shown = test::columnTexts(t, 0);
+        QCOMPARE(shown, ascending);
+        QVERIFY(shown.indexOf("abandon") < shown.indexOf("bytessent"));
+        QVERIFY(shown.indexOf("bytessent") < shown.indexOf("monitoredInfo"));
+        clickHeader();
+        shown = test::columnTexts(t, 0);
+        QCOMPARE(shown.first().compare(shown.last(), Qt::CaseInsensitive) >= 0, true);
+        QVERIFY(shown.indexOf("monitoredInfo") < shown.indexOf("abandon"));
+        clickHeader();
+        QCOMPARE(test::columnTexts(t, 0), read);
+    }
+
+    // "Attribute Name" takes four tenths of the table's width, at first and after a resize.
+    void attributeNameTakesFourTenths()
+    {
+        PreferenceMonitor dialog(browser);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_VERIFY(!dialog.isReading());
+        QHeaderView *header = dialog.table()->horizontalHeader();
+        const auto checkSplit = [&] {
+            const int name = header->sectionSize(0);
+            const int both = name + header->sectionSize(1);
+            QVERIFY2(name == both * 4 / 10, qPrintable(QStringLiteral("%1 of %2").arg(name).arg(both)));
+            QVERIFY(both <= dialog.table()->viewport()->width());
+            QVERIFY(both > dialog.table()->viewport()->width() - 60);
+        };
+        checkSplit();
+        const int before = header->sectionSize(0);
+        dialog.resize(dialog.width() + 300, dialog.height());
+        QTRY_VERIFY(header->sectionSize(0) > before);
+        checkSplit();
     }
 
     // A DN that does not exist: the error message, the old rows kept; Restore Monitor DN;
@@ -89,7 +146,7 @@ private Q_SLOTS:
     {
         PreferenceMonitor dialog(browser);
         QTRY_VERIFY(!dialog.isReading());
-        const int rows = dialog.table()->rowCount();
+        const int rows = dialog.table()->model()->rowCount();
         dialog.monitorText()->setText(QStringLiteral("cn=Nothing,cn=Monitor"));
         QTest::mouseClick(dialog.refreshButton(), Qt::LeftButton);
         QVERIFY(!dialog.refreshButton()->isEnabled());  // one read at a time
@@ -99,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(message.contains(" --- Please provide the correct value of Monitor DN and try again. \n Not all servers "
                                  "provide monitoring information, Please check your server documentation for more "
                                  "details."));
-        QCOMPARE(dialog.table()->rowCount(), rows);
+        QCOMPARE(dialog.table()->model()->rowCount(), rows);
         QTest::mouseClick(dialog.restoreButton(), Qt::LeftButton);
         QCOMPARE(dialog.monitorText()->text(), QStringLiteral("cn=monitor"));
         dialog.monitorText()->setText(QStringLiteral("cn=Time,cn=Monitor"));

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -208,6 +209,15 @@ private Q_SLOTS:
         QVERIFY(plain && plain->getConn());
         QCOMPARE(plain->connectionName(), plainName());
         QCOMPARE(window.middleLeft()->text(), "Anonymous");
+        // The test connection writes no line to its tab's log, and leaves no empty file of
+        // the day for it; the first line makes the file.
+        log::LogListener *log = window.frameOf(plain)->logListener();
+        QVERIFY(log);
+        log->waitForBackgroundWork();
+        QVERIFY(!log->getFileName().isEmpty());
+        QVERIFY2(!QFileInfo::exists(log->getFileName()), qPrintable(log->getFileName()));
+        log->publishMessage(QStringLiteral("first line"));
+        QVERIFY2(QFileInfo::exists(log->getFileName()), qPrintable(log->getFileName()));
         QCOMPARE(OmbrelMainApp::maxResultsText(), "1000");
         QVERIFY(!window.sslToolItem()->isEnabled());
         QVERIFY(window.action("closeAllConnectionAction")->isEnabled());

@@ -15,13 +15,18 @@
 #include "shell/ui/BrowserTabFrame.h"
 #include "connection/ConnectionDO.h"
 #include "connection/OmbrelConnection.h"
+#include "ldap/LDAPConnection.h"
+#include "connection/ui/ConnectionCommands.h"
 #include "connection/ui/ConnectionOpener.h"
+#include "messagebox/ui/RebindDialog.h"
+#include "DialogDriver.h"
 #include "shell/OmbrelMainApp.h"
 #include "shell/ui/OmbrelMainAppWindow.h"
 #include "singletons/ReadWriteFileSingleton.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolBar>
@@ -121,6 +126,60 @@ private Q_SLOTS:
 
         window.closeAllConnections();
         QCOMPARE(window.coolBarIds(), (QStringList{"0", "2", "5", "3", "4", "6"}));
+    }
+
+    // A tab opened anonymously reads no schema and is taken for a plain directory; "Rebind"
+    // as the administrator reads the schema, and the tab in front then has the Active
+    // Directory commands, menus and bars.
+    void anonymousTabReboundAsAdministrator()
+    {
+        OmbrelMainAppWindow window(OmbrelMainAppWindow::shellHeading);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        connection::ui::registerConnectionCommands();
+        auto definition = ad.adminOverLdaps(QStringLiteral("AD anonymous"));
+        definition->setBindDN(QString());
+        definition->setPassword(QString());
+        definition->setSimpleAuthentication(false);
+        definition->setAnonymousAuthentication(true);
+        auto conn = connection::OmbrelConnection().CreateLdapConnection(definition, {});
+        QVERIFY(conn);
+        auto browser = browser::OmbrelBrowser::create(definition, conn, false, false);
+        browser->loadSchema();
+        QVERIFY(!browser->checkIfActiveDirectory());
+        window.openBrowserTab(browser);
+        QVERIFY(on(window, "serverMonitorAction"));
+        QVERIFY(!on(window, "exportAuditInPdf"));
+
+        test::whenShown<messagebox::ui::RebindDialog>([this](messagebox::ui::RebindDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("userDNText"))->setText(ad.adminDn());
+            auto *password = d->findChild<QLineEdit *>(QStringLiteral("passwordText"));
+            QTest::keyClicks(password, ad.adminPassword());
+            QTest::keyClick(password, Qt::Key_Return);
+            if (d->isVisible())
+                d->reject();
+        });
+        window.action(QStringLiteral("rebindAction"))->trigger();
+        QCOMPARE(browser->getConn()->getAuthenticationDN(), ad.adminDn());
+
+        QTRY_VERIFY(browser->checkIfActiveDirectory());
+        QTRY_VERIFY(!on(window, "serverMonitorAction"));
+        QVERIFY(!on(window, "newEntryWizardAction"));
+        QVERIFY(on(window, "exportAuditInPdf") && on(window, "exportAuditInExcel"));
+        QStringList entries;
+        for (QAction *a : window.newEntryMenu()->actions())
+            entries << (a->isSeparator() ? "----" : a->text());
+        QCOMPARE(entries, (QStringList{"New User\tCtrl+Shift+U", "New Group\tCtrl+Shift+G", "----",
+                                       "New Entry from scratch", "----", "New Container", "New Computer"}));
+        QStringList items;
+        for (int i = 0; i < window.lookForCombo()->count(); ++i)
+            items << window.lookForCombo()->itemText(i);
+        QCOMPARE(items, OmbrelMainApp::quickSearchAD);
+        QTRY_VERIFY(window.coolBarIds().contains(QStringLiteral("11")));
+        QVERIFY(!window.coolBarIds().contains(QStringLiteral("10")));
+        // The tab reads its controllers as an Active Directory tab does.
+        QTRY_COMPARE(window.domainControllerCombo()->count(), 2);
+        window.closeAllConnections();
     }
 
     // A tab opened over ldaps to the controller, whose certificate is self-signed, asks about

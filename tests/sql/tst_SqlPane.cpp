@@ -33,6 +33,7 @@
 #include "log/LogListener.h"
 #include "messagebox/ui/ErrorDialog.h"
 #include "util/dos/SQLQueryDO.h"
+#include "messagebox/ui/ApplicationExitDialog.h"
 #include "sql/HistoryDO.h"
 #include "sql/JdbcLdapSelect.h"
 #include "sql/SqlErrorReport.h"
@@ -1586,7 +1587,7 @@ private Q_SLOTS:
         QCOMPARE(view->tabFolder()->currentWidget(), pane);
         QCOMPARE(pane->editor()->toPlainText(), typed);
 
-        // The connection tab and the main window ask the same before they go.
+        // The connection tab asks the same before it goes; the main window names the tab.
         asked.clear();
         window->tabFolder()->setCurrentWidget(window->frameOf(view->browser()));
         answer(QMessageBox::Cancel, &asked);
@@ -1596,7 +1597,8 @@ private Q_SLOTS:
         asked.clear();
         answer(QMessageBox::Cancel, &asked);
         QVERIFY(!window->close());
-        QCOMPARE(asked, question);
+        QCOMPARE(asked, QStringLiteral("Are you sure?|You have unsaved changes in the SQL of \"Sql\", if you wish to "
+                                       "leave and discard the unsaved changes, click OK"));
         QCOMPARE(pane->editor()->toPlainText(), typed);
 
         asked.clear();
@@ -1608,6 +1610,58 @@ private Q_SLOTS:
         QTRY_VERIFY(!kept);
     }
 
+    // Exit (and Close All Connections) with typed SQL in two tabs: one question naming both,
+    // and no "Confirm Exit" after its OK. Cancel keeps the window, every tab and every text.
+    // (Last: the window goes.)
+    void exitAsksOnceNamingTheTabs()
+    {
+        SqlPane *first = showPane();
+        QVERIFY(first);
+        QTest::keyClicks(first->editor(), QStringLiteral("select cn from dc=example,dc=com"));
+        OmbrelBrowserView *other = bed.openSearchTab(QStringLiteral("Sql Two"));
+        QVERIFY(other);
+        window->action(QStringLiteral("sqlAction"))->trigger();
+        QVERIFY(other->sqlPane());
+        QTest::keyClicks(other->sqlPane()->editor(), QStringLiteral("select sn from dc=example,dc=com"));
+
+        QStringList asked;
+        int exitAsked = 0;
+        QMessageBox::StandardButton button = QMessageBox::Cancel;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()
+                    && !box->property("answered").toBool()) {
+                    box->setProperty("answered", true);
+                    asked.append(box->windowTitle() + QLatin1Char('|') + box->text());
+                    QTest::mouseClick(box->button(button), Qt::LeftButton);
+                } else if (auto *d = qobject_cast<messagebox::ui::ApplicationExitDialog *>(w); d && d->isVisible()) {
+                    ++exitAsked;
+                    d->reject();
+                }
+            }
+        });
+        poll.start(5);
+        const QString question = QStringLiteral("Are you sure?|You have unsaved changes in the SQL of \"Sql\", \"Sql "
+                                                "Two\", if you wish to leave and discard the unsaved changes, click OK");
+        // Close All Connections asks the same one question; Cancel keeps every tab.
+        window->closeAllConnections();
+        QCOMPARE(asked, QStringList{question});
+        QVERIFY(window->frameOf(view->browser()) && window->frameOf(other->browser()));
+        asked.clear();
+
+        QVERIFY(!window->close());
+        QCOMPARE(asked, QStringList{question});
+        QCOMPARE(exitAsked, 0);
+        QVERIFY(window->frameOf(view->browser()));
+        QCOMPARE(first->editor()->toPlainText(), QStringLiteral("select cn from dc=example,dc=com"));
+
+        asked.clear();
+        button = QMessageBox::Ok;
+        QVERIFY(window->close());
+        QCOMPARE(asked, QStringList{question});
+        QCOMPARE(exitAsked, 0);
+    }
 };
 
 QTEST_MAIN(tst_SqlPane)

@@ -131,6 +131,35 @@ private Q_SLOTS:
         QCOMPARE(fp.endIndex, 8);
     }
 
+    // A stamp that names a file counts the day's hours when the pattern has no AM/PM field:
+    // a morning's and an evening's run of one day get two names, each as wide as before.
+    void dayClockStamps_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("dayClock");
+        QTest::addColumn<QString>("morning");
+        QTest::addColumn<QString>("evening");
+        QTest::newRow("offered first") << "MMddyyhhmmss" << "MMddyyHHmmss" << "123026051207" << "123026171207";
+        QTest::newRow("dashes") << "dd-MM-yy-hh-mm-ss" << "dd-MM-yy-HH-mm-ss" << "30-12-26-05-12-07"
+                                << "30-12-26-17-12-07";
+        QTest::newRow("K and one h") << "K.h" << "H.H" << "5.5" << "17.17";
+        QTest::newRow("AM/PM kept") << "hh:mm a" << "hh:mm a" << "05:12 AM" << "05:12 PM";
+        QTest::newRow("quoted letters") << "'hh' hh 'a'" << "'hh' HH 'a'" << "hh 05 a" << "hh 17 a";
+        QTest::newRow("quoted quote") << "hh''mm" << "HH''mm" << "05'12" << "17'12";
+        QTest::newRow("already 24") << "HHmm" << "HHmm" << "0512" << "1712";
+    }
+    void dayClockStamps()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, dayClock);
+        QFETCH(QString, morning);
+        QFETCH(QString, evening);
+        QCOMPARE(JavaDateFormat::withDayClock(pattern), dayClock);
+        const JavaDateFormat df(JavaDateFormat::withDayClock(pattern), QTimeZone::utc(), QLocale::c());
+        QCOMPARE(df.format(utc(2026, 12, 30, 5, 12, 7)), morning);
+        QCOMPARE(df.format(utc(2026, 12, 30, 17, 12, 7)), evening);
+    }
+
     void patternErrors_data()
     {
         QTest::addColumn<QString>("pattern");

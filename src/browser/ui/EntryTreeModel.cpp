@@ -290,7 +290,7 @@ void EntryTreeModel::addChildren(const QModelIndex &item, const QList<LdapItem> 
         // The keys every entry item carries, set on the fields that hold them.
         child->childDn = entry.dn;
         if (fullDn)
-            child->setText(entry.dn);
+            child->setText(wholeDnText(entry.dn));
         else
             child->textFromDn = true;
         child->parentDn = entry.parentDn;
@@ -376,11 +376,11 @@ void EntryTreeModel::setItemDn(const QModelIndex &item, const QString &dn)
         if (n->placeholder)
             continue;
         // An item that shows its whole DN (a result tree's) shows the new one; an RDN stays.
-        const bool wholeDnShown = n->text().compare(n->childDn, Qt::CaseInsensitive) == 0;
+        const bool wholeDnShown = showsWholeDn(indexOf(n));
         if (const auto moved = progressmonitor::EntryDnRewriter::rebase(n->childDn, oldDn, dn)) {
             n->setValue(QStringLiteral("childDn"), *moved);
             if (wholeDnShown) {
-                n->setText(*moved);
+                n->setText(wholeDnText(*moved));
                 const QModelIndex at = indexOf(n);
                 Q_EMIT dataChanged(at, at, {Qt::DisplayRole});
             }
@@ -392,6 +392,21 @@ void EntryTreeModel::setItemDn(const QModelIndex &item, const QString &dn)
         for (const auto &child : n->children)
             pending.push_back(child.get());
     }
+}
+
+QString EntryTreeModel::wholeDnText(const QString &dn)
+{
+    return ldap::LDAPDN::readable(dn);
+}
+
+bool EntryTreeModel::showsWholeDn(const QModelIndex &item) const
+{
+    if (!item.isValid())
+        return false;
+    const Node *n = node(item);
+    if (n->placeholder || n->childDn.isEmpty())
+        return false;
+    return n->text().compare(n->childDn, Qt::CaseInsensitive) == 0 || n->text() == wholeDnText(n->childDn);
 }
 
 QString EntryTreeModel::text(const QModelIndex &item) const
@@ -529,10 +544,13 @@ QVariant EntryTreeModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         // The in-place rename starts from the entry's RDN in the one spelling that reads back
         // as that RDN ("cn=bs\,x", "l=Here+uid=nine"); the shown text has its escapes undone
-        // and would name another entry. An item that shows its whole DN starts from it.
+        // and would name another entry. An item that shows its whole DN starts from that DN
+        // as it is written, for the same reason.
         if (!n->placeholder && n->childDn.contains(QLatin1Char(','))
             && n->text() == LevelReader::displayName(n->childDn))
             return ldap::LDAPDN::rdnText(n->childDn);
+        if (showsWholeDn(index))
+            return n->childDn;
         return n->text();
     case Qt::DecorationRole: {
         if (n->placeholder || n->image < 0)

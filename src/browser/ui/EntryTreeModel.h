@@ -59,6 +59,12 @@ public:
     void setItemDn(const QModelIndex &item, const QString &dn);
     QString text(const QModelIndex &item) const;
     void setText(const QModelIndex &item, const QString &text);
+    // What an item that shows its entry's whole DN (a result tree's) reads: the DN as a user
+    // reads it, escapes undone as the tree's RDNs show them ("cn=Newbie\2C Tester,..." reads
+    // "cn=Newbie, Tester,..."). Display only: commands take the item's "childDn".
+    static QString wholeDnText(const QString &dn);
+    // Whether the item shows its entry's whole DN (in that form, or as the DN is written).
+    bool showsWholeDn(const QModelIndex &item) const;
     void setForeground(const QModelIndex &item, const std::optional<QColor> &colour);
     void setFont(const QModelIndex &item, const std::optional<QFont> &font);
     int imageNumber(const QModelIndex &item) const;

@@ -178,6 +178,7 @@ OmbrelBrowserView::OmbrelBrowserView(std::shared_ptr<OmbrelBrowser> browser, QWi
     setObjectName(QStringLiteral("ombrelBrowserView"));
     createTabItems();
     connect(m_browser.get(), &OmbrelBrowser::domainChanged, this, &OmbrelBrowserView::setRefreshForDomainChangeAD);
+    connect(m_browser.get(), &OmbrelBrowser::serverKindChanged, this, &OmbrelBrowserView::followServerKind);
     connect(m_browser.get(), &OmbrelBrowser::entriesWritten, this,
             [this](const OmbrelBrowser::WrittenEntries &written) { followWrites(*this, written); });
     // Queued: the reconnect that brings the session finishes first (a refresh of the whole
@@ -794,26 +795,44 @@ void OmbrelBrowserView::createTabItems()
         addTabItemToHistory(m_tabFolder->currentIndex());
 
     // An Active Directory tab reads its domain controllers off the UI thread.
-    if (m_browser->checkIfActiveDirectory()) {
-        auto browser = m_browser;
-        // No progress window: started by the tab's opening, not a click; the tab is usable meanwhile.
-        // A read that fails leaves the list unknown: whatever needs it reads it again and
-        // reports the failure then.
-        util::runThenCallback(
-            this,
-            [browser] { return browser->tryChildListForADDC(); },
-            [this](std::optional<QStringList> read) {
-                if (!read)
-                    return;
-                const QStringList controllers = *read;
-                m_dcListForAD = controllers;
-                if (m_tableMenu)
-                    m_tableMenu->refill();
-                Q_EMIT domainControllersRead(controllers);
-            });
-    }
+    if (m_browser->checkIfActiveDirectory())
+        readDomainControllers();
 
     m_browser->applyFirstOpenAttributeLists();
+}
+
+void OmbrelBrowserView::readDomainControllers()
+{
+    auto browser = m_browser;
+    // No progress window: started by the tab's opening, not a click; the tab is usable meanwhile.
+    // A read that fails leaves the list unknown: whatever needs it reads it again and
+    // reports the failure then.
+    util::runThenCallback(
+        this,
+        [browser] { return browser->tryChildListForADDC(); },
+        [this](std::optional<QStringList> read) {
+            if (!read)
+                return;
+            const QStringList controllers = *read;
+            m_dcListForAD = controllers;
+            if (m_tableMenu)
+                m_tableMenu->refill();
+            Q_EMIT domainControllersRead(controllers);
+        });
+}
+
+void OmbrelBrowserView::followServerKind()
+{
+    // The tree's menu holds the commands of the kind decided before: it is built again when
+    // next asked for; the table's menu is filled again now.
+    if (m_entryTreeMenu) {
+        m_entryTreeMenu->deleteLater();
+        m_entryTreeMenu = nullptr;
+    }
+    if (m_tableMenu)
+        m_tableMenu->refill();
+    if (m_browser && m_browser->checkIfActiveDirectory())
+        readDomainControllers();
 }
 
 QWidget *OmbrelBrowserView::createSchemaTab()
@@ -1213,6 +1232,7 @@ sql::ui::SqlPane *OmbrelBrowserView::showSQLTab()
         m_sqlPaneText = std::move(parts.statementText);
         m_sqlPaneToolBar = std::move(parts.createToolBar);
         m_sqlPaneCheckOverwrite = std::move(parts.checkOverwrite);
+        m_sqlPaneHoldsUnsavedText = std::move(parts.holdsUnsavedText);
         m_tabFolder->addTab(m_sqlPane, sqlCaption);
         if (parts.followFolder)
             parts.followFolder(m_tabFolder);
@@ -1326,6 +1346,11 @@ bool OmbrelBrowserView::mayDropSqlText()
     if (!m_sqlPane || !m_sqlPaneCheckOverwrite)
         return true;
     return m_sqlPaneCheckOverwrite();
+}
+
+bool OmbrelBrowserView::holdsUnsavedSql() const
+{
+    return m_sqlPane && m_sqlPaneHoldsUnsavedText && m_sqlPaneHoldsUnsavedText();
 }
 
 void OmbrelBrowserView::closeAllSQLTabs()
@@ -1573,6 +1598,7 @@ namespace {
         QObject::connect(&view, &OmbrelBrowserView::domainControllersRead, context, std::move(read));
     };
     port.mayDropSqlText = [](OmbrelBrowserView &view) { return view.mayDropSqlText(); };
+    port.holdsUnsavedSql = [](OmbrelBrowserView &view) { return view.holdsUnsavedSql(); };
     port.onHistoryRecorded = [](OmbrelBrowserView &view, QObject *context, std::function<void()> recorded) {
         QObject::connect(&view, &OmbrelBrowserView::historyRecorded, context, std::move(recorded));
     };

@@ -183,6 +183,8 @@ public:
     // Whether the tab's SQL editor text may be dropped with the tab: true without a SQL pane
     // or unsaved text, otherwise the user's answer to "Are you sure?".
     bool mayDropSqlText();
+    // Whether the tab's SQL editor holds typed text that is not saved (asks nothing).
+    bool holdsUnsavedSql() const;
     // Closes every inner tab whose caption holds both "(" and ")", from the last to the first.
     void closeAllSQLTabs();
     // Whether moving to the tab with caption t needs no change of the tool bars.
@@ -269,6 +271,11 @@ Q_SIGNALS:
     void historyRecorded();
 
 private:
+    // Reads the domain controllers of an Active Directory tab off the UI thread, then fills
+    // the menus that list them.
+    void readDomainControllers();
+    // The server's kind was decided again (a rebind read the schema): menus and reads follow.
+    void followServerKind();
     // Reads the entry of `shown` once the levels of `levels` (read now, or waiting for the
     // running read) are in; nothing when one of them was cancelled or failed.
     void showEntryAfterLevels(QList<QPersistentModelIndex> levels, const QPersistentModelIndex &shown);
@@ -329,6 +336,7 @@ private:
     std::function<QString()> m_sqlPaneText;
     std::function<void(QToolBar *, QToolBar *)> m_sqlPaneToolBar;
     std::function<bool()> m_sqlPaneCheckOverwrite;
+    std::function<bool()> m_sqlPaneHoldsUnsavedText;
     // The catalogue entry of the report whose statement is being run (runReport).
     std::unique_ptr<util::dos::SQLQueryDO> m_runningReport;
     bool m_entryShown = false;

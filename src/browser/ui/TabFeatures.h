@@ -68,6 +68,8 @@ struct TabFeatures
         // Whether the editor's text may be dropped: true when nothing typed is unsaved or
         // the user answers OK to "Are you sure?".
         std::function<bool()> checkOverwrite;
+        // Whether the editor holds typed text that is not saved (asks nothing).
+        std::function<bool()> holdsUnsavedText;
     };
     std::function<SqlPaneParts(const std::shared_ptr<OmbrelBrowser> &browser,
                                std::function<sql::SqlStatementRunner *()> runner)>

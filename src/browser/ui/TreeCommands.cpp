@@ -499,7 +499,7 @@ EntryOperationWindow *TreeCommands::renameNow(OmbrelBrowserView &view, const QMo
     if (text.trimmed().isEmpty() || text == model->data(item, Qt::EditRole).toString())
         return nullptr;
     // A search result's items show their whole DN, and so does the text typed over them.
-    const bool wholeDn = oldText.compare(oldDn, Qt::CaseInsensitive) == 0 && oldDn.contains(QLatin1Char(','));
+    const bool wholeDn = model->showsWholeDn(item) && oldDn.contains(QLatin1Char(','));
     QString problem;
     const QString newRdn = newRdnFor(oldDn, text, &problem);
     if (newRdn.isEmpty()) {
@@ -517,7 +517,9 @@ EntryOperationWindow *TreeCommands::renameNow(OmbrelBrowserView &view, const QMo
     if (newRdn == ldap::LDAPDN::rdnText(oldDn))
         return nullptr;
     TreeOperations::TreeTab tab = treeTab(view, tree);
-    const auto shown = [wholeDn](const QString &dn) { return wholeDn ? dn : LevelReader::displayName(dn); };
+    const auto shown = [wholeDn](const QString &dn) {
+        return wholeDn ? EntryTreeModel::wholeDnText(dn) : LevelReader::displayName(dn);
+    };
     // The item shows the new name at once; the operation keeps it or gives the old one back.
     const QString parent = progressmonitor::EntryDnRewriter::parentDn(oldDn);
     model->setText(item, shown(parent.isEmpty() ? newRdn : newRdn + QLatin1Char(',') + parent));

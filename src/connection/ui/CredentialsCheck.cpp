@@ -36,7 +36,7 @@ std::shared_ptr<progressmonitor::JobMonitor> CredentialsCheck::start(const Reque
     request.button->setText(QStringLiteral("Testing, Please wait.."));
     if (definition->getHostName().isEmpty())
         return nullptr;
-    auto result = std::make_shared<progressmonitor::WidgetResultButton>(request.button);
+    auto result = std::make_shared<progressmonitor::WidgetResultButton>(request.button, request.reason);
     auto operation = std::make_shared<progressmonitor::TestCredentials>(definition, result.get());
     if (request.failureText)
         operation->errorText = *request.failureText;

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QLabel;
 class QWidget;
 
 namespace ombrel::connection {
@@ -28,6 +29,9 @@ public:
     {
         QWidget *window = nullptr;
         QAbstractButton *button = nullptr;
+        // Where the whole reason of a failed connect shows in words, beside the button's
+        // caption (which only the button's width bounds); hidden while there is none.
+        QLabel *reason = nullptr;
         QString bindDN;
         QString password;
         // The definition to check, made only once both fields are filled; the check sets its

@@ -68,8 +68,8 @@ ImportDialogBase::ImportDialogBase(QWidget *parent, std::shared_ptr<browser::Omb
     auto *options = new QHBoxLayout;
     m_logOnly = new QCheckBox(LOG_ONLY_TEXT, this);
     m_openLog = util::ui::makeLinkLabel(QStringLiteral("Open Log File"), [this] {
-        if (m_log && !m_log->getFileName().isEmpty())
-            util::ui::DesktopOpenerUi::openPath(this, m_log->getFileName(), util::DesktopOpener::Target::File);
+        if (const QString file = m_log ? m_log->fileForOpening() : QString(); !file.isEmpty())
+            util::ui::DesktopOpenerUi::openPath(this, file, util::DesktopOpener::Target::File);
     }, this);
     m_start = new QPushButton(QStringLiteral("Start Importing..."), this);
     m_start->setMinimumWidth(147);

@@ -461,7 +461,9 @@ QString RunScheduler::createFileName()
         if (!util::JavaDateFormat::checkPattern(pattern).isEmpty())
             throw RunSchedulerStepFailure(QStringLiteral("Task Failed: Date Format Not Supported"));
         // A file name is read by programs too: the names in it do not follow the user's locale.
-        return util::JavaDateFormat(pattern, QLocale::c()).format(now);
+        // Its hours count the whole day, so that a morning's and an evening's run keep two
+        // files (the stored pattern stays as the user chose it).
+        return util::JavaDateFormat(util::JavaDateFormat::withDayClock(pattern), QLocale::c()).format(now);
     };
     QString folder;
     if (task.stage1_writeToFile) {

@@ -41,6 +41,19 @@ ScheduleJobs::ExportPageFactory &scheduleJobsExportPages()
     return factory;
 }
 
+// The Welcome tab's test connection is never kept, and its address follows the test
+// server's (the demo directory's ports change from run to run): a task on it would name a
+// connection no list shows and fail once the address moved. It needs a saved connection.
+QString testConnectionRefusal(const std::shared_ptr<connection::ConnectionDO> &definition)
+{
+    if (!definition || !progressmonitor::CreateTestConnection::isTestConnectionName(definition->getConnectionName()))
+        return QString();
+    return QStringLiteral("The connection \"%1\" is the Welcome tab's test connection, which is not kept. "
+                          "Create a connection to the server (File > New Connection), open it and schedule "
+                          "the task from its tab.")
+        .arg(definition->getConnectionName());
+}
+
 void scheduleJobsShowAndWait(ScheduleJobs *wizard)
 {
     QEventLoop loop;
@@ -120,6 +133,13 @@ ScheduleJobs *ScheduleJobs::create(QWidget *parent, const QString &fileName,
 void ScheduleJobs::openScheduleWizard(QWidget *parent, const QString &fileName,
                                       std::shared_ptr<connection::ConnectionDO> exportDO, const QString &taskCode)
 {
+    // A task that could not be saved is refused before any of its pages is filled in.
+    const auto browser = shell::OmbrelMainApp::currentOmbrelBrowser();
+    if (const QString refusal = testConnectionRefusal(browser ? browser->getConnectionDO() : nullptr);
+        !refusal.isEmpty()) {
+        Messages::current()->notify(Messages::Severity::Error, QStringLiteral("Cannot Schedule"), refusal);
+        return;
+    }
     scheduleJobsShowAndWait(
         create(parent, fileName, ScheduledTaskStore::lastTask(), false, std::move(exportDO), taskCode));
 }
@@ -156,17 +176,10 @@ bool ScheduleJobs::performFinish()
     if (!writePages())
         return false;
     const QString name = page3->jobName->text();
-    // The Welcome tab's test connection is never kept, and its address follows the test
-    // server's (the demo directory's ports change from run to run): a task on it would name a
-    // connection no list shows and fail once the address moved. It needs a saved connection.
-    if (!fromSavedJobs && cloneDO
-        && progressmonitor::CreateTestConnection::isTestConnectionName(cloneDO->getConnectionName())) {
-        Messages::current()->notify(
-            Messages::Severity::Error, QStringLiteral("Task not saved"),
-            QStringLiteral("The connection \"%1\" is the Welcome tab's test connection, which is not kept. "
-                           "Create a connection to the server (File > New Connection), open it and schedule "
-                           "the task from its tab.")
-                .arg(cloneDO->getConnectionName()));
+    // The openers refuse a task on the Welcome tab's test connection at once; a wizard made
+    // for one otherwise saves nothing either.
+    if (const QString refusal = fromSavedJobs ? QString() : testConnectionRefusal(cloneDO); !refusal.isEmpty()) {
+        Messages::current()->notify(Messages::Severity::Error, QStringLiteral("Task not saved"), refusal);
         return false;
     }
     // An edited task keeps its own name without a question; any other saved task of the name

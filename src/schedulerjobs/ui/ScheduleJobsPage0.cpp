@@ -24,7 +24,8 @@ ScheduleJobsPage0::ScheduleJobsPage0(std::shared_ptr<connection::ConnectionDO> d
       anonymousAuthenticationButton(new QRadioButton(QStringLiteral("Anonymous Authentication"))),
       simpleAuthenticationButton(new QRadioButton(QStringLiteral("Simple Authentication"))), bindDN(new QLineEdit),
       password(new QLineEdit), savePasswordButton(new QCheckBox(QStringLiteral("Save Password"))),
-      checkCredentialsButton(new QPushButton(QStringLiteral("Check Credentials"))), connectionDO(std::move(definition))
+      checkCredentialsButton(new QPushButton(QStringLiteral("Check Credentials"))),
+      checkCredentialsReason(new QLabel), connectionDO(std::move(definition))
 {
     auto *important = new QLabel(QStringLiteral("Important:"));
     important->setStyleSheet(QStringLiteral("color: red"));
@@ -52,6 +53,12 @@ ScheduleJobsPage0::ScheduleJobsPage0(std::shared_ptr<connection::ConnectionDO> d
     checkCredentialsButton->setMinimumWidth(213);
     grid->addWidget(checkCredentialsButton, 2, 2);
     content()->addWidget(parameters);
+    // The button's width cuts a long reason: the whole of it shows here, wrapped.
+    checkCredentialsReason->setObjectName(QStringLiteral("checkCredentialsReason"));
+    checkCredentialsReason->setWordWrap(true);
+    checkCredentialsReason->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    checkCredentialsReason->hide();
+    content()->addWidget(checkCredentialsReason);
     password->setEchoMode(QLineEdit::Password);
     bindDN->setObjectName(QStringLiteral("bindDN"));
     password->setObjectName(QStringLiteral("password"));
@@ -165,6 +172,7 @@ void ScheduleJobsPage0::checkCredentials()
     auto monitor = connection::ui::CredentialsCheck::start({
         .window = this,
         .button = checkCredentialsButton,
+        .reason = checkCredentialsReason,
         .bindDN = bindDN->text(),
         .password = password->text(),
         // A fresh check-only connection of its own, never a tab's session.

@@ -5,6 +5,7 @@
 #include <memory>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -36,6 +37,8 @@ public:
     QLineEdit *password;
     QCheckBox *savePasswordButton;
     QPushButton *checkCredentialsButton;
+    // The whole reason of a check that could not connect, below the fields.
+    QLabel *checkCredentialsReason;
 
 private:
     void initializeFields();

@@ -1,9 +1,11 @@
 #include "PreferenceMonitor.h"
 
 #include "browser/OmbrelBrowser.h"
+#include "browser/maintable/ui/ColumnViewerSorter.h"
 #include "connection/ConnectionDO.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/UiThread.h"
+#include "util/ui/SWTResourceManager.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,16 +14,37 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QResizeEvent>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ombrel::search::ui {
 
 using singletons::ReadWriteFileSingleton;
 
+using browser::maintable::ui::ColumnViewerSorter;
+
 namespace {
 const QString defaultMonitorDn = QStringLiteral("cn=monitor");
-}
+
+// Either column sorts by its text, letter case ignored.
+class MonitorTextSorter final : public ColumnViewerSorter
+{
+public:
+    using ColumnViewerSorter::ColumnViewerSorter;
+
+protected:
+    int doCompare(QTableView *, const QModelIndex &e1, const QModelIndex &e2) const override
+    {
+        return e1.siblingAtColumn(getColumn()).data().toString().compare(
+            e2.siblingAtColumn(getColumn()).data().toString(), Qt::CaseInsensitive);
+    }
+};
+} // namespace
 
 PreferenceMonitor::PreferenceMonitor(std::shared_ptr<browser::OmbrelBrowser> browser, QWidget *parent)
     : QDialog(parent)
@@ -42,8 +65,16 @@ PreferenceMonitor::PreferenceMonitor(std::shared_ptr<browser::OmbrelBrowser> bro
     m_title->setFont(bold);
     m_message = new QLabel;
     m_message->setWordWrap(true);
-    layout->addWidget(m_title);
-    layout->addWidget(m_message);
+    m_titleImage = new QLabel;
+    m_titleImage->setObjectName(QStringLiteral("titleImage"));
+    m_titleImage->setPixmap(util::ui::SWTResourceManager::getImage(QString(), QStringLiteral("images/methrefact_wiz.png")));
+    auto *head = new QHBoxLayout;
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(m_title);
+    texts->addWidget(m_message);
+    head->addLayout(texts, 1);
+    head->addWidget(m_titleImage, 0, Qt::AlignTop);
+    layout->addLayout(head);
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Monitor DN:")), 0, 0);
@@ -51,13 +82,23 @@ PreferenceMonitor::PreferenceMonitor(std::shared_ptr<browser::OmbrelBrowser> bro
     grid->addWidget(m_monitorText, 0, 1);
     m_refresh = new QPushButton(QIcon(QStringLiteral(":/images/Referesh_16x16.gif")), QStringLiteral("Refresh"));
     grid->addWidget(m_refresh, 0, 2);
-    m_table = new QTableWidget(0, 2);
-    m_table->setHorizontalHeaderLabels({QStringLiteral("Attribute Name"), QStringLiteral("Value")});
+    m_rows = new QStandardItemModel(0, 2, this);
+    m_rows->setHorizontalHeaderLabels({QStringLiteral("Attribute Name"), QStringLiteral("Value")});
+    auto *proxy = new ColumnViewerSorter::Proxy(this);
+    proxy->setSourceModel(m_rows);
+    m_table = new QTableView;
+    m_table->setModel(proxy);
     m_table->horizontalHeader()->setSectionsMovable(true);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setStretchLastSection(false);
     m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() * 8 / 6);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setShowGrid(true);
+    // Header clicks sort ascending, descending, then back to the order read.
+    new MonitorTextSorter(m_table, 0);
+    new MonitorTextSorter(m_table, 1);
+    m_table->installEventFilter(this);
     grid->addWidget(m_table, 1, 0, 1, 3);
     m_progressBar = new QProgressBar;
     m_progressBar->setRange(0, 2);
@@ -114,19 +155,43 @@ void PreferenceMonitor::setTableInput(const MonitorRead::Outcome &outcome)
     // A failed read of the monitor DN keeps the rows shown before.
     const bool readError = outcome.failed && outcome.message.startsWith(QLatin1String("Error Occured: "));
     if (!readError) {
-        m_table->setSortingEnabled(false);
-        m_table->setRowCount(0);
+        // The proxy keeps the sort the header last asked for over the new rows.
+        m_rows->removeRows(0, m_rows->rowCount());
         for (const MonitorRead::Row &row : outcome.rows) {
-            const int r = m_table->rowCount();
-            m_table->insertRow(r);
-            m_table->setItem(r, 0, new QTableWidgetItem(row.attributeName));
-            m_table->setItem(r, 1, new QTableWidgetItem(row.value));
+            auto *name = new QStandardItem(row.attributeName);
+            auto *value = new QStandardItem(row.value);
+            name->setEditable(false);
+            value->setEditable(false);
+            m_rows->appendRow({name, value});
         }
+        setTableColumnWidth();
     }
     m_message->setText(outcome.message);
     m_message->setStyleSheet(outcome.failed ? QStringLiteral("color: red") : QString());
     m_progressBar->hide();
     Q_EMIT readFinished();
+}
+
+bool PreferenceMonitor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table && event->type() == QEvent::Resize)
+        setTableColumnWidth();
+    return QDialog::eventFilter(watched, event);
+}
+
+// "Attribute Name" takes four tenths of the width the rows can use, "Value" the rest. The
+// vertical scroll bar's room is always kept (twice while the rows are taller than the table),
+// so that the columns never push a horizontal scroll bar out.
+void PreferenceMonitor::setTableColumnWidth()
+{
+    const int frame = m_table->frameWidth() * 2;
+    int scrollBar = m_table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_table);
+    const int rowsHeight = m_table->verticalHeader()->length();
+    if (rowsHeight > m_table->height() - frame - m_table->horizontalHeader()->height())
+        scrollBar *= 2;
+    const int width = std::max(0, m_table->width() - frame - scrollBar);
+    m_table->horizontalHeader()->resizeSection(0, width * 4 / 10);
+    m_table->horizontalHeader()->resizeSection(1, width - width * 4 / 10);
 }
 
 } // namespace ombrel::search::ui

@@ -10,7 +10,8 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
+class QStandardItemModel;
+class QTableView;
 
 namespace ombrel::browser {
 class OmbrelBrowser;
@@ -35,7 +36,8 @@ public:
     QLabel *titleLabel() const { return m_title; }
     QLabel *messageLabel() const { return m_message; }
     QLineEdit *monitorText() const { return m_monitorText; }
-    QTableWidget *table() const { return m_table; }
+    QTableView *table() const { return m_table; }
+    QLabel *titleImage() const { return m_titleImage; }
     QProgressBar *progressBar() const { return m_progressBar; }
     QPushButton *refreshButton() const { return m_refresh; }
     QPushButton *restoreButton() const { return m_restore; }
@@ -44,8 +46,12 @@ public:
 Q_SIGNALS:
     void readFinished();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void setTableInput(const MonitorRead::Outcome &outcome);
+    void setTableColumnWidth();
 
     std::shared_ptr<browser::OmbrelBrowser> m_browser;
     QString m_connectionName;
@@ -53,7 +59,9 @@ private:
     QLabel *m_title = nullptr;
     QLabel *m_message = nullptr;
     QLineEdit *m_monitorText = nullptr;
-    QTableWidget *m_table = nullptr;
+    QLabel *m_titleImage = nullptr;
+    QTableView *m_table = nullptr;
+    QStandardItemModel *m_rows = nullptr;
     QProgressBar *m_progressBar = nullptr;
     QPushButton *m_refresh = nullptr;
     QPushButton *m_restore = nullptr;

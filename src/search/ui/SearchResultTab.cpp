@@ -309,6 +309,11 @@ SearchResultTab::SearchResultTab(std::shared_ptr<OmbrelBrowser> browser, const Q
         setTableViewerInput(item);
     });
 
+    // The status line's size-limit notice belongs to the read that met the limit: a new
+    // search starts without it (a report tab clears it the same way).
+    if (auto *window = shell::ui::OmbrelMainAppWindow::instance())
+        window->setLeftStatus(QString(), false);
+
     if (!m_browser) {
         m_outcome.resultCode = ldap::LDAPException::CONNECT_ERROR;
         m_outcome.error = QStringLiteral("The connection is closed.");
@@ -490,12 +495,8 @@ void SearchResultTab::markSizeLimit(int count)
     const int height = QApplication::font().pointSize() > 0 ? QApplication::font().pointSize() : 9;
     m_model->setFont(root, ReadWriteFileSingleton::GetFontForSizeLimit(height));
     m_model->setItemData(root, QStringLiteral("Size Limit Exceeded"), count);
-    if (auto *window = shell::ui::OmbrelMainAppWindow::instance(); window && window->leftLabel()) {
-        window->leftLabel()->setText(QStringLiteral("Displaying first %1 Items - Size Limit Exceeded").arg(count));
-        QPalette palette = window->leftLabel()->palette();
-        palette.setColor(QPalette::Text, QColor(Qt::red));
-        window->leftLabel()->setPalette(palette);
-    }
+    if (auto *window = shell::ui::OmbrelMainAppWindow::instance())
+        window->setLeftStatus(QStringLiteral("Displaying first %1 Items - Size Limit Exceeded").arg(count), true);
 }
 
 void SearchResultTab::showCounts()
@@ -622,7 +623,7 @@ void SearchResultTab::followMoves(const QList<std::pair<QString, QString>> &move
                 }
                 const LdapItem &entry = result.items.first();
                 m_model->setItemDn(item, entry.getDn());
-                m_model->setText(item, entry.getDn());
+                m_model->setText(item, browser::ui::EntryTreeModel::wholeDnText(entry.getDn()));
                 if (entry.getEntryType())
                     m_model->setTreeItemImage(item, *entry.getEntryType());
                 if (wasShown && !m_table->isEditing())
@@ -758,12 +759,8 @@ void SearchResultTab::treeExpandItem(const QModelIndex &item)
             self->setMainStatus(text, false);
     };
     status.left = [](const QString &text, bool red) {
-        if (auto *window = shell::ui::OmbrelMainAppWindow::instance(); window && window->leftLabel()) {
-            window->leftLabel()->setText(text);
-            QPalette palette = window->leftLabel()->palette();
-            palette.setColor(QPalette::Text, red ? QColor(Qt::red) : QApplication::palette().color(QPalette::Text));
-            window->leftLabel()->setPalette(palette);
-        }
+        if (auto *window = shell::ui::OmbrelMainAppWindow::instance())
+            window->setLeftStatus(text, red);
     };
     auto *operation = new browser::ui::LevelLoadOperation(this, m_browser, m_model, item, request, 800, status);
     m_levelLoad = operation;

@@ -656,6 +656,14 @@ int OmbrelMainAppWindow::openBrowserTab(const std::shared_ptr<browser::OmbrelBro
         if (currentFrame() == frame)
             showIdentity(dn);
     });
+    // A rebind that could read the schema decides the server's kind anew: the menus and tool
+    // bars of that kind replace the others when that tab is in front.
+    connect(browser.get(), &browser::OmbrelBrowser::serverKindChanged, this, [this, frame] {
+        if (currentFrame() != frame)
+            return;
+        setResetForActiveDirectory();
+        placeCoolBars();
+    });
     tabFolder_2->addTab(frame, util::ui::mnemonicSafe(browser->connectionName()));
     // The main window's Welcome tab gives way to the first connection tab (a connection tab
     // shows a Welcome tab of its own when asked).
@@ -689,7 +697,7 @@ bool OmbrelMainAppWindow::compareConnectionExists(const QString &name)
     return false;
 }
 
-void OmbrelMainAppWindow::closeTab(int index)
+void OmbrelMainAppWindow::closeTab(int index, bool askSql)
 {
     if (index < 0 || index >= tabFolder_2->count())
         return;
@@ -699,7 +707,8 @@ void OmbrelMainAppWindow::closeTab(int index)
     // Only a connection's own tab takes its browser out (a Welcome tab has none).
     std::shared_ptr<browser::OmbrelBrowser> browser;
     // Typed, unsaved SQL goes with the tab only when the user says so.
-    if (frame && frame->browserView() && tabViewPort().mayDropSqlText && !tabViewPort().mayDropSqlText(*frame->browserView()))
+    if (askSql && frame && frame->browserView() && tabViewPort().mayDropSqlText
+        && !tabViewPort().mayDropSqlText(*frame->browserView()))
         return;
     if (frame) {
         if (!frame->browser()->cert().isEmpty()) {
@@ -736,8 +745,40 @@ void OmbrelMainAppWindow::closeSelectedConnectionTab()
 
 void OmbrelMainAppWindow::closeAllConnections()
 {
+    if (!mayDropUnsavedSql(tabsWithUnsavedSql()))
+        return;
     for (int i = tabFolder_2->count() - 1; i >= 0; --i)
-        closeTab(i);
+        closeTab(i, false);
+}
+
+QStringList OmbrelMainAppWindow::tabsWithUnsavedSql() const
+{
+    QStringList names;
+    if (!tabViewPort().holdsUnsavedSql)
+        return names;
+    for (int i = 0; i < tabFolder_2->count(); ++i) {
+        auto *frame = qobject_cast<BrowserTabFrame *>(tabFolder_2->widget(i));
+        if (frame && frame->browserView() && tabViewPort().holdsUnsavedSql(*frame->browserView()))
+            names.append(util::ui::fromMnemonicSafe(tabFolder_2->tabText(i)));
+    }
+    return names;
+}
+
+bool OmbrelMainAppWindow::mayDropUnsavedSql(const QStringList &tabs)
+{
+    if (tabs.isEmpty())
+        return true;
+    QStringList quoted;
+    for (const QString &name : tabs)
+        quoted.append(QLatin1Char('"') + name + QLatin1Char('"'));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Are you sure?"),
+                    QStringLiteral("You have unsaved changes in the SQL of %1, if you wish to leave and discard the "
+                                   "unsaved changes, click OK")
+                        .arg(quoted.join(QStringLiteral(", "))),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    // Return keeps the typed text: only a deliberate OK drops it.
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
 }
 
 void OmbrelMainAppWindow::enablePrintAndOthers(bool enabled)
@@ -1537,18 +1578,18 @@ void OmbrelMainAppWindow::openTestConnection(bool ssl)
 
 void OmbrelMainAppWindow::closeEvent(QCloseEvent *event)
 {
-    // Each tab's typed, unsaved SQL is asked about before the window goes.
+    // One question before the window goes: the tabs with typed, unsaved SQL named together,
+    // whose OK is also the answer to "Confirm Exit"; without such tabs "Confirm Exit" alone.
+    bool ask = true;
     if (!m_released) {
-        for (const auto &browser : OmbrelMainApp::browserList()) {
-            BrowserTabFrame *frame = frameOf(browser);
-            if (frame && frame->browserView() && tabViewPort().mayDropSqlText
-                && !tabViewPort().mayDropSqlText(*frame->browserView())) {
-                event->ignore();
-                return;
-            }
+        const QStringList unsaved = tabsWithUnsavedSql();
+        if (!mayDropUnsavedSql(unsaved)) {
+            event->ignore();
+            return;
         }
+        ask = unsaved.isEmpty();
     }
-    if (!confirmAndRelease(true)) {
+    if (!confirmAndRelease(ask)) {
         event->ignore();
         return;
     }

@@ -64,8 +64,9 @@ public:
     // Selects the open tab of that name (exact, letter case included); false when none.
     bool compareConnectionExists(const QString &name);
     // Closes one tab (a connection or the Welcome tab), the selected one, or all of them
-    // from the last to the first.
-    void closeTab(int index);
+    // from the last to the first. Typed, unsaved SQL of a tab is asked about first (all
+    // connections: one question naming every such tab); askSql false: already answered.
+    void closeTab(int index, bool askSql = true);
     void closeSelectedConnectionTab();
     void closeAllConnections();
     // Shows the Welcome tab (creates it when it is not open).
@@ -243,6 +244,10 @@ private:
     // settings want it), saves the settings, closes every connection; true when the window
     // may close.
     bool confirmAndRelease(bool ask);
+    // The names of the connection tabs whose SQL editor holds typed, unsaved text, in tab order.
+    QStringList tabsWithUnsavedSql() const;
+    // One question naming those tabs: true when there are none or the user answers OK.
+    bool mayDropUnsavedSql(const QStringList &tabs);
 
     QPointer<OmbrelAdminReportsSplashWindow> m_splash;
     QWidget *composite_1 = nullptr;

@@ -58,6 +58,8 @@ struct TabViewPort
     // Whether the tab may close with the typed, unsaved text of its SQL editor: true without
     // such text, otherwise the user's answer to "Are you sure?".
     std::function<bool(browser::ui::OmbrelBrowserView &view)> mayDropSqlText;
+    // Whether the tab's SQL editor holds typed, unsaved text (asks nothing).
+    std::function<bool(browser::ui::OmbrelBrowserView &view)> holdsUnsavedSql;
 };
 
 // The port in force (process-wide; installed while the widget library loads).

@@ -550,6 +550,11 @@ void SqlPane::openSQLHistory()
 
 // ---- statement files ----
 
+bool SqlPane::holdsUnsavedText() const
+{
+    return m_document->isDirty();
+}
+
 bool SqlPane::checkOverwrite()
 {
     if (!m_document->isDirty())

@@ -120,6 +120,8 @@ public:
     // Whether the editor text may be replaced: asks "Are you sure?" when it has unsaved
     // changes.
     bool checkOverwrite();
+    // Whether the editor holds typed text that is not saved.
+    bool holdsUnsavedText() const;
     void openFile(const QString &fileName);
     // Saves to the document's file, or asks for one first.
     void saveFile();

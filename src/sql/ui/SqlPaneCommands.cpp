@@ -136,6 +136,7 @@ namespace {
                 guard->createSqlTabFolderToolBar(toolBar8, toolBar1);
         };
         parts.checkOverwrite = [guard] { return !guard || guard->checkOverwrite(); };
+        parts.holdsUnsavedText = [guard] { return guard && guard->holdsUnsavedText(); };
         return parts;
     };
     features.sqlWindowPorts = [](QWidget *parent, const std::shared_ptr<browser::OmbrelBrowser> &browser) {
