@@ -74,6 +74,19 @@ QList<sql::table::AttributeDO> SqlFileReader::readLines(const QString &fileName,
     QString buffer;
     bool update = false, insert = false, remove = false, started = false;
     int firstLine = 0;
+    // The row of the statement read into buffer, from firstLine to lastLine.
+    const auto rowOfBuffer = [&](int lastLine) {
+        sql::table::AttributeDO row;
+        row.setAttributeName(buffer);
+        row.setStatus(QStringLiteral(""));
+        row.setErrorMessage(QStringLiteral(""));
+        row.setModificationType(update ? QStringLiteral("UPDATE") : remove ? QStringLiteral("DELETE")
+                                                                           : QStringLiteral("INSERT"));
+        row.setLineNumber(int(rows.size()) + 1);
+        row.setSelected(true);
+        row.setFileLines(firstLine, lastLine);
+        return row;
+    };
     for (qsizetype number = 1; number <= lines.size(); ++number) {
         const QString &line = lines.at(number - 1);
         if (line.startsWith(QLatin1String("//")))
@@ -103,16 +116,7 @@ QList<sql::table::AttributeDO> SqlFileReader::readLines(const QString &fileName,
         };
         if (ends) {
             append(line);
-            sql::table::AttributeDO row;
-            row.setAttributeName(buffer);
-            row.setStatus(QStringLiteral(""));
-            row.setErrorMessage(QStringLiteral(""));
-            row.setModificationType(update ? QStringLiteral("UPDATE") : remove ? QStringLiteral("DELETE")
-                                                                               : QStringLiteral("INSERT"));
-            row.setLineNumber(int(rows.size()) + 1);
-            row.setSelected(true);
-            row.setFileLines(firstLine, int(number));
-            rows.append(row);
+            rows.append(rowOfBuffer(int(number)));
             buffer.clear();
             firstLine = 0;
             update = insert = remove = started = false;
@@ -123,15 +127,7 @@ QList<sql::table::AttributeDO> SqlFileReader::readLines(const QString &fileName,
     // A statement the file ends in: no ";" ends it, or an UPDATE or DELETE without a scope word.
     // It is shown in the table so that the import can say it was not run.
     if (started && !buffer.trimmed().isEmpty()) {
-        sql::table::AttributeDO row;
-        row.setAttributeName(buffer);
-        row.setStatus(QStringLiteral(""));
-        row.setErrorMessage(QStringLiteral(""));
-        row.setModificationType(update ? QStringLiteral("UPDATE") : remove ? QStringLiteral("DELETE")
-                                                                           : QStringLiteral("INSERT"));
-        row.setLineNumber(int(rows.size()) + 1);
-        row.setSelected(true);
-        row.setFileLines(firstLine, int(lines.size()));
+        sql::table::AttributeDO row = rowOfBuffer(int(lines.size()));
         row.setEnded(false);
         rows.append(row);
     }

@@ -8,6 +8,7 @@
 // value (pasted into the pane, in a file for SQL Import, left in an edited SQL Import row, in a
 // history file of an earlier version, in a saved task run by "ombrel EXPORT") is refused naming
 // the attribute before anything is counted or written, the directory unchanged.
+#include "SavedSqlTask.h"
 #include "DialogDriver.h"
 #include "DirectoryLines.h"
 #include "DirectoryTestBed.h"
@@ -225,31 +226,8 @@ class tst_MaskedPasswords : public QObject, public test::StatementDriver
     // password saved, into the settings of the test's home.
     void saveTask(const QString &name, const QString &statement, const QString &path)
     {
-        auto task = std::make_shared<schedulerjobs::scheduler::UnAttendedExportDO>();
-        task->setStage3_jobName(name);
-        task->exportType = QStringLiteral("SQL Export in CSV Format");
-        task->connectionName = definition->getConnectionName();
-        auto bound = definition->clone();
-        bound->setBindDN(SlapdFixture::rootDn());
-        bound->setSimpleAuthentication(true);
-        bound->setSavePassword(true);
-        bound->setPassword(SlapdFixture::rootPassword());
-        task->setConnectionDO(bound);
-        auto record = std::make_shared<connection::ConnectionDO>();
-        record->setFilter(statement);
-        record->setHostName(QStringLiteral(","));
-        record->setSsl(true);
-        record->setExportDN(true);
-        record->setEntryCountLimit(QStringLiteral("0"));
-        task->setExportDO(record);
-        task->stage1_writeToFile = true;
-        task->stage1_directoryName = QFileInfo(path).absolutePath();
-        task->stage1_fileName = QFileInfo(path).fileName();
-        task->stage1_replaceFile = true;
-        auto &store = singletons::UnattendedExportSingleton::instance();
-        store.scheduleJobsDO()->unattendedExportDOList.append(task);
-        QString error;
-        QVERIFY2(store.serializeExportDO(&error), qPrintable(error));
+        const QString error = test::saveSqlTask(*definition, name, statement, path);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
     // Runs the saved task as cron runs it, in a process of its own: its exit code and output.

@@ -3,6 +3,7 @@
 // the format switches and their option rows, the controls clause disabling formats, the
 // Finish test's messages, a refused statement, exports that write their file, the format
 // remembered for the next opening, and the record of a scheduled task.
+#include "SavedSqlTask.h"
 #include "DialogDriver.h"
 #include "SettingsHome.h"
 #include "SlapdFixture.h"
@@ -700,31 +701,8 @@ private:
     // Saves an SQL task of the browser's connection into the settings of the test's home.
     void saveTask(const QString &name, const QString &code, const QString &statement, const QString &path) const
     {
-        auto task = std::make_shared<schedulerjobs::scheduler::UnAttendedExportDO>();
-        task->setStage3_jobName(name);
-        task->exportType = code;
-        task->connectionName = QStringLiteral("SqlExport");
-        auto definition = browser->getConnectionDO()->clone();
-        definition->setBindDN(SlapdFixture::rootDn());
-        definition->setSimpleAuthentication(true);
-        definition->setSavePassword(true);
-        definition->setPassword(SlapdFixture::rootPassword());
-        task->setConnectionDO(definition);
-        auto record = std::make_shared<connection::ConnectionDO>();
-        record->setFilter(statement);
-        record->setHostName(QStringLiteral(","));
-        record->setSsl(true);
-        record->setExportDN(true);
-        record->setEntryCountLimit(QStringLiteral("0"));
-        task->setExportDO(record);
-        task->stage1_writeToFile = true;
-        task->stage1_directoryName = QFileInfo(path).absolutePath();
-        task->stage1_fileName = QFileInfo(path).fileName();
-        task->stage1_replaceFile = true;
-        auto &store = singletons::UnattendedExportSingleton::instance();
-        store.scheduleJobsDO()->unattendedExportDOList.append(task);
-        QString error;
-        QVERIFY2(store.serializeExportDO(&error), qPrintable(error));
+        const QString error = test::saveSqlTask(*browser->getConnectionDO(), name, statement, path, code);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 };
 

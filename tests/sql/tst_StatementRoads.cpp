@@ -10,6 +10,7 @@
 // change with text after its controls clause is refused on the pane and in the import, the
 // directory unchanged. SELECTs take the pane's Run, its Export through the wizard and a saved
 // task run by "ombrel EXPORT": the same entries on each.
+#include "SavedSqlTask.h"
 #include "DialogDriver.h"
 #include "DirectoryLines.h"
 #include "DirectoryTestBed.h"
@@ -890,31 +891,8 @@ private:
     void saveTask(const QString &name, const QString &statement, const QString &path,
                   const QString &exportType = QStringLiteral("SQL Export in CSV Format"))
     {
-        auto task = std::make_shared<schedulerjobs::scheduler::UnAttendedExportDO>();
-        task->setStage3_jobName(name);
-        task->exportType = exportType;
-        task->connectionName = roads->getConnectionName();
-        auto definition = roads->clone();
-        definition->setBindDN(SlapdFixture::rootDn());
-        definition->setSimpleAuthentication(true);
-        definition->setSavePassword(true);
-        definition->setPassword(SlapdFixture::rootPassword());
-        task->setConnectionDO(definition);
-        auto record = std::make_shared<connection::ConnectionDO>();
-        record->setFilter(statement);
-        record->setHostName(QStringLiteral(","));
-        record->setSsl(true);
-        record->setExportDN(true);
-        record->setEntryCountLimit(QStringLiteral("0"));
-        task->setExportDO(record);
-        task->stage1_writeToFile = true;
-        task->stage1_directoryName = QFileInfo(path).absolutePath();
-        task->stage1_fileName = QFileInfo(path).fileName();
-        task->stage1_replaceFile = true;
-        auto &store = singletons::UnattendedExportSingleton::instance();
-        store.scheduleJobsDO()->unattendedExportDOList.append(task);
-        QString error;
-        QVERIFY2(store.serializeExportDO(&error), qPrintable(error));
+        const QString error = test::saveSqlTask(*roads, name, statement, path, exportType);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 };
 
