@@ -1,7 +1,7 @@
 #include "PreferenceMonitor.h"
 
 #include "browser/OmbrelBrowser.h"
-#include "browser/maintable/ui/ColumnViewerSorter.h"
+#include "browser/maintable/ui/TextColumnSorter.h"
 #include "connection/ConnectionDO.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "util/UiThread.h"
@@ -31,19 +31,6 @@ using browser::maintable::ui::ColumnViewerSorter;
 namespace {
 const QString defaultMonitorDn = QStringLiteral("cn=monitor");
 
-// Either column sorts by its text, letter case ignored.
-class MonitorTextSorter final : public ColumnViewerSorter
-{
-public:
-    using ColumnViewerSorter::ColumnViewerSorter;
-
-protected:
-    int doCompare(QTableView *, const QModelIndex &e1, const QModelIndex &e2) const override
-    {
-        return e1.siblingAtColumn(getColumn()).data().toString().compare(
-            e2.siblingAtColumn(getColumn()).data().toString(), Qt::CaseInsensitive);
-    }
-};
 } // namespace
 
 PreferenceMonitor::PreferenceMonitor(std::shared_ptr<browser::OmbrelBrowser> browser, QWidget *parent)
@@ -96,8 +83,8 @@ PreferenceMonitor::PreferenceMonitor(std::shared_ptr<browser::OmbrelBrowser> bro
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setShowGrid(true);
     // Header clicks sort ascending, descending, then back to the order read.
-    new MonitorTextSorter(m_table, 0);
-    new MonitorTextSorter(m_table, 1);
+    new browser::maintable::ui::TextColumnSorter(m_table, 0);
+    new browser::maintable::ui::TextColumnSorter(m_table, 1);
     m_table->installEventFilter(this);
     grid->addWidget(m_table, 1, 0, 1, 3);
     m_progressBar = new QProgressBar;

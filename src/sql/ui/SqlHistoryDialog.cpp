@@ -1,6 +1,6 @@
 #include "sql/ui/SqlHistoryDialog.h"
 
-#include "browser/maintable/ui/ColumnViewerSorter.h"
+#include "browser/maintable/ui/TextColumnSorter.h"
 #include "parser/PersistentDocument.h"
 #include "singletons/ReadWriteFileSingleton.h"
 #include "sql/colouring/CTextTools.h"
@@ -37,19 +37,6 @@ namespace {
 
 constexpr int historyRecordRole = Qt::UserRole + 1;
 
-// A column ordered by its text, letter case ignored.
-class HistoryTextSorter : public ColumnViewerSorter
-{
-public:
-    using ColumnViewerSorter::ColumnViewerSorter;
-
-protected:
-    int doCompare(QTableView *, const QModelIndex &e1, const QModelIndex &e2) const override
-    {
-        return e1.siblingAtColumn(getColumn()).data().toString().compare(
-            e2.siblingAtColumn(getColumn()).data().toString(), Qt::CaseInsensitive);
-    }
-};
 
 QIcon historyImage(const char *path)
 {
@@ -106,7 +93,7 @@ SqlHistoryDialog::SqlHistoryDialog(QWidget *parent, const QList<HistoryDO> &hist
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() * 8 / 6);
     m_table->horizontalHeader()->setStretchLastSection(false);
     for (int column = 0; column < 4; ++column)
-        new HistoryTextSorter(m_table, column);
+        new browser::maintable::ui::TextColumnSorter(m_table, column);
     m_table->viewport()->installEventFilter(this);
 
     m_viewer = new util::ui::PlainTextEdit;
